@@ -1,0 +1,143 @@
+/* Caldrun, the common runtime library: file access, memory, temporary files,
+ * dispatcher source objects, character-set conversion and the debug log.
+ * The number after each operation is its ordinal in Caldrun.dll; on Linux the
+ * operations are plain symbols of libcaldrun.so. */
+#ifndef QM_CONTRACTS_CALDRUN_H
+#define QM_CONTRACTS_CALDRUN_H
+
+#include "platform.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opaque handles: never zero when valid. */
+typedef struct CdrFileRec* CdrFile;
+typedef struct CdrLogRec* CdrLog;
+typedef struct CdrSourceRec* CdrSource;
+
+/* ---- Files ---- */
+
+/* mode is "rb" (read) or "wb" (create or truncate). 0 on failure, also for a
+ * null path or one of QM_PATH_CAPACITY bytes or more. Reads and writes are
+ * buffered here, so one-byte calls are cheap. */
+QM_NODISCARD QM_EXPORT CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode);            /* 5100 */
+QM_EXPORT void QM_CALL CdrCloseFile(CdrFile file);                                                  /* 5102, 0 allowed */
+/* Items transferred; below 1 is failure (end of input, error or a null handle). */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file);        /* 5103 */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file); /* 5104 */
+#define CDR_SEEK_CURRENT 1
+/* 0 on success. Only CDR_SEEK_CURRENT is used by the filter; 0 (from the
+ * start) and 2 (from the end) are accepted too. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrSeek(CdrFile file, int32_t offset, int32_t origin);       /* 5106 */
+
+/* ---- Memory ---- */
+
+QM_NODISCARD QM_EXPORT void* QM_CALL CdrAlloc(uint32_t size);                                     /* 8000 */
+QM_NODISCARD QM_EXPORT void* QM_CALL CdrAllocZero(uint32_t count, uint32_t item_size);            /* 8003, 0 on overflow */
+/* Keeps the contents; bytes added by growing are zero. 0 on failure, and the
+ * old block then stays valid. */
+QM_NODISCARD QM_EXPORT void* QM_CALL CdrResize(void* block, uint32_t new_size);                   /* 8002 */
+QM_EXPORT void QM_CALL CdrFree(void* block);                                                       /* 8001, 0 allowed */
+
+/* ---- Temporary files ---- */
+
+/* Create a new empty file under a name no other file had (exclusive create)
+ * and write its path into buffer (QM_PATH_CAPACITY bytes). Non-zero on success. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempName(char* buffer);                                  /* 3103, system temp folder */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempNameBeside(const char* path, char* buffer);          /* 3105, folder of path */
+QM_EXPORT void QM_CALL CdrDeleteFile(const char* path);                                           /* 3104 */
+
+/* ---- Dispatcher source objects ---- */
+
+/* A document the dispatcher's nested extraction operations accept. */
+QM_NODISCARD QM_EXPORT CdrSource QM_CALL CdrMakeSource(const char* path);                          /* 6100 */
+QM_EXPORT void QM_CALL CdrReleaseSource(CdrSource source);                                         /* 6101 */
+/* The path a source object stands for, or 0 for anything that is not one. */
+QM_NODISCARD QM_EXPORT const char* QM_CALL CdrSourcePath(CdrSource source);                        /* 6102 */
+
+/* ---- Character-set conversion ---- */
+
+/* Settings record handed to CdrOpenConverter, 288 bytes, zeroed by the caller. */
+typedef struct CdrConverterSettings {
+    int32_t byte_order;        /* 1 big-endian, 0 little-endian (UCS-2, UCS-4, UTF-16) */
+    int32_t start_of_output;   /* 1: this piece starts the output; put the byte-order mark first */
+    int32_t one_a;             /* always 1 */
+    uint16_t substitution[2];  /* '?' for "ISO-8859-1", else 0 (the target's own '?') */
+    uint8_t zero;
+    uint8_t pad[3];
+    int32_t one_b;             /* always 1 */
+    int32_t output_form;       /* 1 to 5, see CDR_FORM_* */
+    uint8_t reserved[260];
+} CdrConverterSettings;
+
+/* Output forms. Form 1 is the plain converted text; forms 2 to 5 are accepted
+ * and currently give the same plain text. */
+#define CDR_FORM_PLAIN 1
+
+/* Source header handed to CdrAttachSource and whose first word goes to CdrEncodingId. */
+typedef struct CdrSourceHeader {
+    int32_t double_byte;  /* 1 when the source is "WINDOWS31J" */
+    int32_t zero;
+    int32_t one;
+} CdrSourceHeader;
+
+/* Converter state, 1232 bytes, zeroed by the caller. The caller points the
+ * output area at its own buffer before CdrConvert; the rest is Caldrun's.
+ * A converter that ran to the end holds no resources: everything lives in
+ * this record, so the open-attach-convert sequence needs no closing call. */
+typedef struct CdrConverterState {
+    union {
+        char* data;
+        uint64_t data_storage;
+    } output;
+    int32_t output_count;     /* set by CdrConvert: bytes produced */
+    int32_t output_capacity;  /* set by the caller */
+    uint8_t private_state[1216];
+} CdrConverterState;
+
+QM_STATIC_ASSERT(sizeof(CdrConverterSettings) == 288, "converter settings size");
+QM_STATIC_ASSERT(offsetof(CdrConverterSettings, substitution) == 12, "substitution");
+QM_STATIC_ASSERT(offsetof(CdrConverterSettings, one_b) == 20, "second one");
+QM_STATIC_ASSERT(offsetof(CdrConverterSettings, output_form) == 24, "output form");
+QM_STATIC_ASSERT(sizeof(CdrSourceHeader) == 12, "source header size");
+QM_STATIC_ASSERT(sizeof(CdrConverterState) == 1232, "converter state size");
+QM_STATIC_ASSERT(offsetof(CdrConverterState, output_count) == 8, "output count");
+QM_STATIC_ASSERT(offsetof(CdrConverterState, output_capacity) == 12, "output capacity");
+
+/* Source sets: "ISO-8859-1", "WINDOWS31J", "MACINTOSH". Targets: those and
+ * every encoding name Quillmark offers. 0 on success. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrOpenConverter(CdrConverterState* state, const CdrConverterSettings* settings,
+                                                         const char* target_name);                 /* 7003 */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrAttachSource(CdrConverterState* state, const CdrSourceHeader* header,
+                                                        const char* source_name);                  /* 7006 */
+/* An id for CdrLoadInput; negative for an unknown source set. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingId(const char* source_name, int32_t first_header_word); /* 2402 */
+/* Copies length bytes into the scratch block (length + 16 bytes) and makes it
+ * the input of this thread's next CdrConvert. */
+QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2403 */
+/* Converts the loaded input into the output area; 0 on success. A character
+ * the target cannot hold becomes the substitution character, never a failure. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrConvert(CdrConverterState* state);                       /* 7008 */
+QM_EXPORT void QM_CALL CdrAbandonConverter(CdrConverterState* state);                              /* 7004 */
+/* The largest count of the last conversion's output, at most budget, that
+ * ends on a whole character of its target encoding. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrClipToBudget(const void* unconverted, int32_t converted_length,
+                                                        uint32_t budget, const char* text_encoding); /* 9001 */
+/* Writes the charset name for a numeric code into buffer; 0 on success. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingNameForCode(int32_t code, char* buffer, int32_t capacity); /* 1000 */
+
+/* ---- Debug log ---- */
+
+/* buffer (QM_PATH_CAPACITY bytes) receives base + suffix + ".log"; empty when it would not fit. */
+QM_EXPORT void QM_CALL CdrLogPath(const char* base_path, const char* suffix, char* buffer);        /* 9005 */
+/* 0 unless flags hold QM_FLAG_DEBUG_LOG and the log can be created. */
+QM_NODISCARD QM_EXPORT CdrLog QM_CALL CdrOpenLog(uint32_t flags, const char* log_path);             /* 9002 */
+QM_EXPORT void QM_CALL CdrWriteLog(uint32_t flags, CdrLog log, const char* text, int32_t reserved); /* 9004 */
+QM_EXPORT void QM_CALL CdrCloseLog(uint32_t flags, CdrLog log);                                    /* 9003 */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
