@@ -74,6 +74,10 @@ function(qm_add_test target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_TEST_DIR}")
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  if(WIN32)
+    # The Wine wrapper puts this build's deliverables on the DLL search path.
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QM_WINE_DIST=${QM_DIST_DIR}")
+  endif()
 endfunction()
 
 macro(qm_add_googletest)
