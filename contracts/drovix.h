@@ -29,6 +29,20 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL ExtractNestedToStream(CdrSource source, M
                                                               const ExtractOptions* options, ExtractReport* report,
                                                               void* callback_argument);                    /* 422 */
 
+/* Extensions for callers that name the document's text encoding (the command
+ * line offers it): source_text_code is QM_SOURCE_TEXT_LATIN1, _MAC_ROMAN,
+ * _SHIFT_JIS, or DRV_SOURCE_TEXT_AUTO to let the dispatcher decide as the
+ * V4 operations do. */
+#define DRV_SOURCE_TEXT_AUTO (-1)
+QM_NODISCARD QM_EXPORT int32_t QM_CALL GetTextEx(const char* source_path, const char* output_path,
+                                                  const ExtractOptions* options, OleErrCallback on_error,
+                                                  int32_t source_text_code);                               /* 430 */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL GetTextToStream(const char* source_path, MerrowStream output,
+                                                        const ExtractOptions* options, OleErrCallback on_error,
+                                                        int32_t source_text_code);                         /* 431 */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL GetPropertyEx(const char* source_path, const ExtractOptions* options,
+                                                      DocProperties* properties, int32_t source_text_code); /* 432 */
+
 #ifdef __cplusplus
 }
 #endif
