@@ -1,0 +1,214 @@
+// Buffered files. The filter reads most of a document one byte at a time and
+// copies embedded documents one byte at a time, so a one-byte transfer must
+// only touch the record's buffer; the operating system is asked once per
+// buffer's worth of bytes.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "contracts/caldrun.h"
+#include "runtime/caldrun/files/os_file.h"
+#include "runtime/caldrun/files/path_text.h"
+
+namespace os = caldrun::os;
+
+struct CdrFileRec {
+    static constexpr size_t kBufferSize = 64 * 1024;
+
+    os::FileHandle os_file;
+    bool writing;
+    // A write failed: the file's contents are no longer what the caller wrote,
+    // so every later write fails as well.
+    bool write_failed;
+    // File offset of buffer[0].
+    int64_t buffer_offset;
+    // Reading: the next byte to hand out and the end of the valid bytes.
+    size_t read_next;
+    size_t read_end;
+    // Writing: bytes waiting to be written.
+    size_t write_fill;
+    unsigned char buffer[kBufferSize];
+};
+
+namespace {
+
+[[nodiscard]] int64_t LogicalPosition(const CdrFileRec& file) {
+    return file.buffer_offset + static_cast<int64_t>(file.writing ? file.write_fill : file.read_next);
+}
+
+[[nodiscard]] bool FlushWrites(CdrFileRec& file) {
+    if (file.write_fill == 0) return true;
+    bool written = !file.write_failed && os::WriteAll(file.os_file, file.buffer, file.write_fill);
+    file.buffer_offset += static_cast<int64_t>(file.write_fill);
+    file.write_fill = 0;
+    if (!written) file.write_failed = true;
+    return written;
+}
+
+// Bytes copied into destination, stopping early at the end of the file or on
+// a read failure.
+[[nodiscard]] size_t ReadBuffered(CdrFileRec& file, unsigned char* destination, size_t wanted) {
+    size_t copied = 0;
+    while (copied < wanted) {
+        size_t available = file.read_end - file.read_next;
+        if (available > 0) {
+            size_t piece = available < wanted - copied ? available : wanted - copied;
+            std::memcpy(destination + copied, file.buffer + file.read_next, piece);
+            file.read_next += piece;
+            copied += piece;
+            continue;
+        }
+        file.buffer_offset += static_cast<int64_t>(file.read_end);
+        file.read_next = file.read_end = 0;
+        size_t remaining = wanted - copied;
+        if (remaining >= CdrFileRec::kBufferSize) {
+            // Large reads skip the buffer rather than copy through it.
+            int64_t got = os::ReadSome(file.os_file, destination + copied, remaining);
+            if (got <= 0) break;
+            file.buffer_offset += got;
+            copied += static_cast<size_t>(got);
+        } else {
+            int64_t got = os::ReadSome(file.os_file, file.buffer, CdrFileRec::kBufferSize);
+            if (got <= 0) break;
+            file.read_end = static_cast<size_t>(got);
+        }
+    }
+    return copied;
+}
+
+// Bytes accepted (buffered or written), stopping early when a write fails.
+[[nodiscard]] size_t WriteBuffered(CdrFileRec& file, const unsigned char* source, size_t size) {
+    if (file.write_failed) return 0;
+    size_t accepted = 0;
+    while (accepted < size) {
+        size_t remaining = size - accepted;
+        if (file.write_fill == 0 && remaining >= CdrFileRec::kBufferSize) {
+            // Large writes skip the buffer rather than copy through it.
+            if (!os::WriteAll(file.os_file, source + accepted, remaining)) {
+                file.write_failed = true;
+                break;
+            }
+            file.buffer_offset += static_cast<int64_t>(remaining);
+            accepted = size;
+            break;
+        }
+        size_t room = CdrFileRec::kBufferSize - file.write_fill;
+        size_t piece = room < remaining ? room : remaining;
+        std::memcpy(file.buffer + file.write_fill, source + accepted, piece);
+        file.write_fill += piece;
+        accepted += piece;
+        if (file.write_fill == CdrFileRec::kBufferSize && !FlushWrites(file)) break;
+    }
+    return accepted;
+}
+
+// Size of the file with everything written so far; moves the system's position.
+[[nodiscard]] int64_t FileSize(CdrFileRec& file) {
+    if (file.writing && !FlushWrites(file)) return -1;
+    return os::SeekFile(file.os_file, 0, os::SeekOrigin::End);
+}
+
+[[nodiscard]] bool MoveWithinReadBuffer(CdrFileRec& file, int64_t target) {
+    if (file.writing || target < file.buffer_offset ||
+        target > file.buffer_offset + static_cast<int64_t>(file.read_end)) {
+        return false;
+    }
+    file.read_next = static_cast<size_t>(target - file.buffer_offset);
+    return true;
+}
+
+[[nodiscard]] bool MoveTo(CdrFileRec& file, int64_t target) {
+    if (file.writing && !FlushWrites(file)) return false;
+    if (os::SeekFile(file.os_file, target, os::SeekOrigin::Start) < 0) return false;
+    file.read_next = file.read_end = 0;
+    file.buffer_offset = target;
+    return true;
+}
+
+[[nodiscard]] bool ValidTransfer(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {
+    return buffer != nullptr && item_size > 0 && count > 0 && file != nullptr;
+}
+
+[[nodiscard]] size_t TransferSize(int32_t item_size, int32_t count) {
+    return static_cast<size_t>(item_size) * static_cast<size_t>(count);
+}
+
+}  // namespace
+
+extern "C" {
+
+CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
+    if (caldrun::FittingPathLength(path) < 0 || mode == nullptr) return nullptr;
+    bool writing;
+    if (std::strcmp(mode, "rb") == 0) {
+        writing = false;
+    } else if (std::strcmp(mode, "wb") == 0) {
+        writing = true;
+    } else {
+        return nullptr;
+    }
+    auto* file = static_cast<CdrFileRec*>(std::malloc(sizeof(CdrFileRec)));
+    if (file == nullptr) return nullptr;
+    os::FileHandle os_file = writing ? os::CreateOrTruncate(path) : os::OpenForReading(path);
+    if (os_file == os::kNoFile) {
+        std::free(file);
+        return nullptr;
+    }
+    file->os_file = os_file;
+    file->writing = writing;
+    file->write_failed = false;
+    file->buffer_offset = 0;
+    file->read_next = file->read_end = 0;
+    file->write_fill = 0;
+    return file;
+}
+
+void QM_CALL CdrCloseFile(CdrFile file) {
+    if (file == nullptr) return;
+    if (file->writing) (void)FlushWrites(*file);
+    os::CloseFile(file->os_file);
+    std::free(file);
+}
+
+int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file) {
+    if (!ValidTransfer(buffer, item_size, count, file) || file->writing) return 0;
+    if (item_size == 1 && count == 1 && file->read_next < file->read_end) {
+        *static_cast<unsigned char*>(buffer) = file->buffer[file->read_next++];
+        return 1;
+    }
+    size_t copied = ReadBuffered(*file, static_cast<unsigned char*>(buffer), TransferSize(item_size, count));
+    return static_cast<int32_t>(copied / static_cast<size_t>(item_size));
+}
+
+int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {
+    if (!ValidTransfer(buffer, item_size, count, file) || !file->writing) return 0;
+    if (item_size == 1 && count == 1 && file->write_fill + 1 < CdrFileRec::kBufferSize && !file->write_failed) {
+        file->buffer[file->write_fill++] = *static_cast<const unsigned char*>(buffer);
+        return 1;
+    }
+    size_t accepted = WriteBuffered(*file, static_cast<const unsigned char*>(buffer), TransferSize(item_size, count));
+    return static_cast<int32_t>(accepted / static_cast<size_t>(item_size));
+}
+
+int32_t QM_CALL CdrSeek(CdrFile file, int32_t offset, int32_t origin) {
+    if (file == nullptr) return -1;
+    int64_t target;
+    if (origin == 0) {
+        target = offset;
+    } else if (origin == CDR_SEEK_CURRENT) {
+        target = LogicalPosition(*file) + offset;
+    } else if (origin == 2) {
+        int64_t size = FileSize(*file);
+        if (size < 0) return -1;
+        target = size + offset;
+    } else {
+        return -1;
+    }
+    if (target < 0) return -1;
+    // Asking for the size moved the system's file position, so only the other
+    // origins may stay inside the buffer.
+    if (origin != 2 && MoveWithinReadBuffer(*file, target)) return 0;
+    return MoveTo(*file, target) ? 0 : -1;
+}
+
+}  // extern "C"

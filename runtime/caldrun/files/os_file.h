@@ -1,0 +1,41 @@
+// The few operating-system file services Caldrun stands on, with one POSIX and
+// one Win32 implementation. Paths are 8-bit texts in the system code page.
+#ifndef QM_CALDRUN_FILES_OS_FILE_H
+#define QM_CALDRUN_FILES_OS_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace caldrun::os {
+
+// A file descriptor on POSIX, a HANDLE on Windows.
+using FileHandle = intptr_t;
+inline constexpr FileHandle kNoFile = -1;
+
+enum class SeekOrigin { Start, Current, End };
+enum class CreateOutcome { Created, NameTaken, Failed };
+
+[[nodiscard]] FileHandle OpenForReading(const char* path);
+[[nodiscard]] FileHandle CreateOrTruncate(const char* path);
+// Creates an empty file only when no file of that name exists, atomically,
+// and closes it again.
+[[nodiscard]] CreateOutcome CreateNewEmptyFile(const char* path);
+void CloseFile(FileHandle file);
+void DeleteFileAt(const char* path);
+
+// Bytes read, 0 at the end of the file, -1 on failure.
+[[nodiscard]] int64_t ReadSome(FileHandle file, void* buffer, size_t size);
+// True when every byte was written.
+[[nodiscard]] bool WriteAll(FileHandle file, const void* bytes, size_t size);
+// The new offset from the start of the file, or -1 on failure.
+[[nodiscard]] int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin);
+
+// The folder for temporary files, ending with a path separator, into a path
+// field. False when it cannot be found or does not fit.
+[[nodiscard]] bool TemporaryFolder(char* field);
+// True for the characters that end a folder name in a path.
+[[nodiscard]] bool IsPathSeparator(char c);
+
+}  // namespace caldrun::os
+
+#endif

@@ -1,0 +1,73 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/caldrun/files/os_file.h"
+#include "runtime/caldrun/files/path_text.h"
+
+namespace caldrun::os {
+
+FileHandle OpenForReading(const char* path) {
+    int fd;
+    do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd < 0 ? kNoFile : fd;
+}
+
+FileHandle CreateOrTruncate(const char* path) {
+    int fd;
+    do fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd < 0 ? kNoFile : fd;
+}
+
+CreateOutcome CreateNewEmptyFile(const char* path) {
+    int fd;
+    do fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == EEXIST ? CreateOutcome::NameTaken : CreateOutcome::Failed;
+    ::close(fd);
+    return CreateOutcome::Created;
+}
+
+void CloseFile(FileHandle file) { ::close(static_cast<int>(file)); }
+
+void DeleteFileAt(const char* path) { ::unlink(path); }
+
+int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
+    ssize_t got;
+    do got = ::read(static_cast<int>(file), buffer, size);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool WriteAll(FileHandle file, const void* bytes, size_t size) {
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        ssize_t put = ::write(static_cast<int>(file), next, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        next += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin) {
+    int whence = origin == SeekOrigin::Start ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    return ::lseek(static_cast<int>(file), static_cast<off_t>(offset), whence);
+}
+
+bool TemporaryFolder(char* field) {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
+    const char* separator = folder[std::strlen(folder) - 1] == '/' ? "" : "/";
+    return JoinIntoPathField(field, folder, separator, nullptr);
+}
+
+bool IsPathSeparator(char c) { return c == '/'; }
+
+}  // namespace caldrun::os

@@ -1,0 +1,87 @@
+#include <windows.h>
+
+#include "contracts/platform.h"
+#include "runtime/caldrun/files/os_file.h"
+
+namespace caldrun::os {
+
+namespace {
+
+[[nodiscard]] HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+[[nodiscard]] FileHandle FromHandle(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(handle);
+}
+
+// Large transfers go in pieces that fit the DWORD counts of the Win32 calls.
+constexpr size_t kLargestPiece = 1u << 30;
+
+}  // namespace
+
+FileHandle OpenForReading(const char* path) {
+    return FromHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileHandle CreateOrTruncate(const char* path) {
+    return FromHandle(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+CreateOutcome CreateNewEmptyFile(const char* path) {
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateOutcome::NameTaken
+                                                                           : CreateOutcome::Failed;
+    }
+    CloseHandle(handle);
+    return CreateOutcome::Created;
+}
+
+void CloseFile(FileHandle file) { CloseHandle(ToHandle(file)); }
+
+void DeleteFileAt(const char* path) { DeleteFileA(path); }
+
+int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
+    DWORD got = 0;
+    DWORD wanted = static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece);
+    if (!ReadFile(ToHandle(file), buffer, wanted, &got, nullptr)) return -1;
+    return got;
+}
+
+bool WriteAll(FileHandle file, const void* bytes, size_t size) {
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        DWORD put = 0;
+        DWORD piece = static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece);
+        if (!WriteFile(ToHandle(file), next, piece, &put, nullptr) || put == 0) return false;
+        next += put;
+        size -= put;
+    }
+    return true;
+}
+
+int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin) {
+    DWORD method = origin == SeekOrigin::Start ? FILE_BEGIN : origin == SeekOrigin::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(ToHandle(file), distance, &position, method)) return -1;
+    return position.QuadPart;
+}
+
+bool TemporaryFolder(char* field) {
+    // GetTempPathA gives the folder with its trailing backslash; a result of
+    // the field's size or more means it does not fit.
+    DWORD length = GetTempPathA(QM_PATH_CAPACITY, field);
+    if (length == 0 || length >= QM_PATH_CAPACITY) {
+        field[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+}  // namespace caldrun::os
