@@ -13,6 +13,11 @@ namespace fs = std::filesystem;
 
 constexpr int kManyNames = 300;
 
+// Compared as texts: the folder may come with or without its last separator.
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    return (a / "").lexically_normal() == (b / "").lexically_normal();
+}
+
 // Makes many names with make_name, checks that each is a new, empty file in
 // expected_folder, and deletes them again.
 template <typename MakeName>
@@ -25,7 +30,7 @@ void ExpectDistinctNewFilesIn(const fs::path& expected_folder, MakeName make_nam
         ASSERT_TRUE(names.insert(name).second) << "name given twice: " << name;
         ASSERT_TRUE(fs::exists(name)) << name;
         EXPECT_EQ(fs::file_size(name), 0u);
-        EXPECT_TRUE(fs::equivalent(fs::path(name).parent_path(), expected_folder)) << name;
+        EXPECT_TRUE(SameFolder(fs::path(name).parent_path(), expected_folder)) << name;
     }
     for (const std::string& name : names) {
         CdrDeleteFile(name.c_str());
