@@ -1,0 +1,27 @@
+// Converts one piece of source text into a target encoding.
+#ifndef QM_CALDRUN_CONVERT_PIECE_CONVERTER_H
+#define QM_CALDRUN_CONVERT_PIECE_CONVERTER_H
+
+#include "runtime/caldrun/convert/encodings.h"
+
+#include <cstdint>
+
+namespace caldrun::convert {
+
+struct PieceSettings {
+    const TargetEncoding* target;
+    SourceSet source;
+    bool big_endian;       // Unicode units
+    bool byte_order_mark;  // put the target's mark first (the Unicode units only have one)
+};
+
+// Writes the converted piece into output and its length into count. Every
+// piece starts and ends in the target's initial state, so pieces can be
+// concatenated. False, with nothing promised about output, when the piece
+// does not fit into capacity; nothing is written past capacity.
+[[nodiscard]] bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output,
+                                int32_t capacity, int32_t& count);
+
+}  // namespace caldrun::convert
+
+#endif

@@ -1,0 +1,39 @@
+// Reads one character of a source set. Bytes that are no character of the
+// set come back as kUndefinedByte, which the writer turns into the
+// substitution character: a damaged run never fails a conversion.
+#ifndef QM_CALDRUN_CONVERT_SOURCE_DECODER_H
+#define QM_CALDRUN_CONVERT_SOURCE_DECODER_H
+
+#include "runtime/caldrun/convert/conversion_tables.h"
+#include "runtime/caldrun/convert/encodings.h"
+
+#include <cstdint>
+
+namespace caldrun::convert {
+
+// The repertoire index of the character at position, which moves past it.
+// Requires position < length.
+[[nodiscard]] inline uint16_t DecodeNext(SourceSet set, const uint8_t* bytes, int32_t length, int32_t& position) {
+    uint8_t first = bytes[position++];
+    switch (set) {
+        case SourceSet::Latin1:
+            return kLatin1Bytes[first];
+        case SourceSet::Macintosh:
+            return kMacintoshBytes[first];
+        case SourceSet::Windows31j:
+            break;
+    }
+    uint16_t single = kWindows31jBytes[first];
+    if (single != kLeadByte) return single;
+    // A byte that cannot be a trail is left for the next character, so a lead
+    // byte before a line end or at the end of the run costs only itself.
+    if (position == length) return kUndefinedByte;
+    uint8_t trail = bytes[position];
+    if (trail < kFirstTrailByte || trail > kLastTrailByte || trail == 0x7F) return kUndefinedByte;
+    ++position;
+    return kWindows31jPairs[first - kFirstLeadByte][trail - kFirstTrailByte];
+}
+
+}  // namespace caldrun::convert
+
+#endif
