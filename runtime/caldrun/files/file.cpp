@@ -133,6 +133,20 @@ namespace {
     return static_cast<size_t>(item_size) * static_cast<size_t>(count);
 }
 
+// The general paths, kept out of line so that the one-byte paths above them
+// stay a handful of instructions.
+[[gnu::noinline]] int32_t ReadItems(void* buffer, int32_t item_size, int32_t count, CdrFile file) {
+    if (!ValidTransfer(buffer, item_size, count, file) || file->writing) return 0;
+    size_t copied = ReadBuffered(*file, static_cast<unsigned char*>(buffer), TransferSize(item_size, count));
+    return static_cast<int32_t>(copied / static_cast<size_t>(item_size));
+}
+
+[[gnu::noinline]] int32_t WriteItems(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {
+    if (!ValidTransfer(buffer, item_size, count, file) || !file->writing) return 0;
+    size_t accepted = WriteBuffered(*file, static_cast<const unsigned char*>(buffer), TransferSize(item_size, count));
+    return static_cast<int32_t>(accepted / static_cast<size_t>(item_size));
+}
+
 }  // namespace
 
 extern "C" {
@@ -171,23 +185,24 @@ void QM_CALL CdrCloseFile(CdrFile file) {
 }
 
 int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file) {
-    if (!ValidTransfer(buffer, item_size, count, file) || file->writing) return 0;
-    if (item_size == 1 && count == 1 && file->read_next < file->read_end) {
+    // The filter's usual call: one byte that is already in the buffer. A file
+    // open for writing never has buffered bytes to read.
+    if (item_size == 1 && count == 1 && buffer != nullptr && file != nullptr && file->read_next < file->read_end) {
         *static_cast<unsigned char*>(buffer) = file->buffer[file->read_next++];
         return 1;
     }
-    size_t copied = ReadBuffered(*file, static_cast<unsigned char*>(buffer), TransferSize(item_size, count));
-    return static_cast<int32_t>(copied / static_cast<size_t>(item_size));
+    return ReadItems(buffer, item_size, count, file);
 }
 
 int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {
-    if (!ValidTransfer(buffer, item_size, count, file) || !file->writing) return 0;
-    if (item_size == 1 && count == 1 && file->write_fill + 1 < CdrFileRec::kBufferSize && !file->write_failed) {
+    // The usual call while copying an embedded document: one byte with room
+    // for it, leaving the flush of a full buffer to the general path.
+    if (item_size == 1 && count == 1 && buffer != nullptr && file != nullptr && file->writing && !file->write_failed &&
+        file->write_fill + 1 < CdrFileRec::kBufferSize) {
         file->buffer[file->write_fill++] = *static_cast<const unsigned char*>(buffer);
         return 1;
     }
-    size_t accepted = WriteBuffered(*file, static_cast<const unsigned char*>(buffer), TransferSize(item_size, count));
-    return static_cast<int32_t>(accepted / static_cast<size_t>(item_size));
+    return WriteItems(buffer, item_size, count, file);
 }
 
 int32_t QM_CALL CdrSeek(CdrFile file, int32_t offset, int32_t origin) {
