@@ -1,0 +1,96 @@
+// The per-call extraction context. Every export creates one, runs its reader
+// on it and releases it before returning; nothing of it outlives the call.
+#ifndef QM_FILTER_CORE_CONTEXT_H
+#define QM_FILTER_CORE_CONTEXT_H
+
+#include <cstdint>
+
+#include "contracts/caldrun.h"
+#include "contracts/merrow.h"
+#include "contracts/records.h"
+
+struct CellNode;
+struct FieldDef;
+struct CellFormat;
+
+// Bits of FilterContext::context_flags.
+inline constexpr uint32_t kStartOfOutput = 0x04;  // the first conversion of the output has been made
+inline constexpr uint32_t kPropertyMode = 0x20;   // GetProperty: no start-of-output is signalled
+
+// Document kinds (the header's byte at offset 278).
+inline constexpr uint8_t kKindWordProcessing = 1;
+inline constexpr uint8_t kKindSpreadsheet = 2;
+inline constexpr uint8_t kKindDatabase = 3;
+
+inline constexpr uint32_t kConversionBufferSize = 65538;
+
+struct FilterContext {
+    uint32_t reserved_word;
+    int32_t converted_length;  // bytes the last conversion placed in conversion_buffer
+    int32_t limit_marker;      // 0, or LimitReached once a write went past the output limit
+    int32_t dset_counter;      // "DSET" tags met so far
+    int32_t zone_count;        // zone directory entries announced by the directory header
+    uint8_t* conversion_buffer;
+    uint8_t document_kind;
+    uint8_t saved_document_kind;  // the kind a spreadsheet zone replaced by 2
+    uint8_t header_flag;          // 1 once the first four header bytes were read
+    uint8_t header_version;       // byte 0 of the document
+    uint32_t bytes_written;       // converted output bytes, nested ones included when budgets are shared
+    CdrFile input_file;
+    CdrFile output_file;
+    CdrLog log;
+    char log_path[QM_PATH_CAPACITY];
+    char source_path[QM_PATH_CAPACITY];
+    char output_path[QM_PATH_CAPACITY];
+    ExtractReport* own_report;  // zeroed record handed to nested extractions
+    const ExtractOptions* options;
+    const ExtractReport* caller_report;
+    uint32_t context_flags;
+
+    // Cell data, owned by the cell readers and the table writer.
+    // primary_cells is a head node of cells::kCellNodeSize bytes that the core
+    // allocates with the context and frees with it; cells::ReleaseCellData
+    // frees every other node (the secondary list with its head included).
+    uint8_t first_spreadsheet_done;
+    uint16_t occupied_column_count;
+    uint16_t column_count;
+    uint16_t row_count;
+    CellNode* primary_cells;
+    CellNode* secondary_cells;
+    int32_t database_zone_order;     // ZoneOrder number of the first database zone, 0 if none
+    int32_t spreadsheet_zone_order;  // ZoneOrder number of the first spreadsheet zone, 0 if none
+    int32_t zone_order_counter;      // last ZoneOrder number given out
+    uint16_t secondary_row_count;
+    CellFormat* cell_formats;
+    int32_t cell_format_count;
+    int32_t style_map_count;
+    uint16_t* style_map;  // value by style index, built from the "STYL" block
+    int16_t field_count;
+    FieldDef* fields;
+    int32_t record_list_position;
+    int32_t held_cell_count;
+    // The cell readers add one here for every cell they store in either list,
+    // so that the core can tell whether a document gathered any cells.
+    int32_t stored_cell_count;
+
+    MerrowStream stream;  // stream export only
+    int32_t stream_mode;
+    void* callback_argument;  // handed unchanged to nested extractions
+    int32_t file_mode;
+};
+
+// True when the caller's options set every bit of flags.
+[[nodiscard]] inline bool HasOptionFlags(const FilterContext* context, uint32_t flags) {
+    return (context->options->flags & flags) == flags;
+}
+
+// Embedded extractions count against this document's output limit.
+[[nodiscard]] inline bool SharesOutputBudget(const FilterContext* context) {
+    return HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT | QM_FLAG_SHARE_BUDGET);
+}
+
+// 0 or 12; on failure nothing stays allocated and *context is null.
+[[nodiscard]] int CreateContext(FilterContext** context);
+void ReleaseContext(FilterContext* context);
+
+#endif

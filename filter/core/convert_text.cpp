@@ -1,0 +1,90 @@
+#include <cstring>
+
+#include "contracts/result_codes.h"
+#include "filter/core/output.h"
+
+namespace {
+
+struct SourceCharset {
+    const char* name;
+    bool double_byte;
+};
+
+[[nodiscard]] SourceCharset SourceCharsetOf(const FilterContext* context) {
+    switch (context->caller_report->source_text_code) {
+    case QM_SOURCE_TEXT_SHIFT_JIS: return {"WINDOWS31J", true};
+    case QM_SOURCE_TEXT_MAC_ROMAN: return {"MACINTOSH", false};
+    default: return {"ISO-8859-1", false};
+    }
+}
+
+// The first of the form bits set, in order, gives the code; none gives 1.
+[[nodiscard]] int32_t OutputFormCode(uint32_t flags) {
+    const uint32_t form_bits[] = {QM_FLAG_FORM_1, QM_FLAG_FORM_2, QM_FLAG_FORM_3, QM_FLAG_FORM_4, QM_FLAG_FORM_5};
+    for (int32_t code = 1; code <= 5; ++code) {
+        if (flags & form_bits[code - 1]) return code;
+    }
+    return 1;
+}
+
+// Only the first conversion of an output starts it (a byte-order mark may
+// follow from that); property strings never do.
+[[nodiscard]] int32_t TakeStartOfOutput(FilterContext* context) {
+    if (context->context_flags & kStartOfOutput) return 0;
+    context->context_flags |= kStartOfOutput;
+    return (context->context_flags & kPropertyMode) ? 0 : 1;
+}
+
+}  // namespace
+
+bool SourceIsDoubleByte(const FilterContext* context) { return SourceCharsetOf(context).double_byte; }
+
+int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
+    const ExtractOptions* options = context->options;
+    const SourceCharset source = SourceCharsetOf(context);
+
+    CdrConverterSettings settings{};
+    settings.byte_order = options->byte_order;
+    settings.start_of_output = TakeStartOfOutput(context);
+    settings.one_a = 1;
+    if (std::strcmp(options->charset_name, "ISO-8859-1") == 0) settings.substitution[0] = settings.substitution[1] = '?';
+    settings.one_b = 1;
+    settings.output_form = OutputFormCode(options->flags);
+
+    const CdrSourceHeader header{source.double_byte ? 1 : 0, 0, 1};
+    CdrConverterState state{};
+    if (CdrOpenConverter(&state, &settings, options->charset_name) != 0) return QM_ERR_FORMAT;
+    if (CdrAttachSource(&state, &header, source.name) != 0) {
+        CdrAbandonConverter(&state);
+        return QM_ERR_FORMAT;
+    }
+
+    // The buffer is zero beyond the last conversion's bytes, so clearing
+    // those clears it all.
+    std::memset(context->conversion_buffer, 0, static_cast<size_t>(context->converted_length));
+    context->converted_length = 0;
+    state.output.data = reinterpret_cast<char*>(context->conversion_buffer);
+    state.output_count = 0;
+    state.output_capacity = static_cast<int32_t>(kConversionBufferSize);
+
+    void* scratch = CdrAlloc(static_cast<uint32_t>(length) + 16);
+    if (scratch == nullptr) {
+        CdrAbandonConverter(&state);
+        return QM_ERR_FORMAT;
+    }
+    CdrLoadInput(scratch, bytes, length, CdrEncodingId(source.name, header.double_byte));
+    const int32_t converted = CdrConvert(&state);
+    CdrFree(scratch);
+    if (converted != 0) {
+        CdrAbandonConverter(&state);
+        return QM_ERR_FORMAT;
+    }
+
+    int32_t count = state.output_count;
+    if (count < 0) count = 0;
+    if (count > static_cast<int32_t>(kConversionBufferSize)) count = static_cast<int32_t>(kConversionBufferSize);
+    context->converted_length = count;
+    // A piece that gave nothing did not start the output: the next one does.
+    if (count == 0 && settings.start_of_output == 1) context->context_flags &= ~kStartOfOutput;
+    return QM_OK;
+}

@@ -1,0 +1,154 @@
+// The three exports, the library's only entry points. Each call builds its own context, opens what it needs
+// through Caldrun, runs its reader and settles the result.
+#include <cstring>
+
+#include "contracts/ostrel.h"
+#include "contracts/result_codes.h"
+#include "filter/core/context.h"
+#include "filter/core/debug_log.h"
+#include "filter/core/extraction.h"
+#include "filter/core/header.h"
+
+namespace {
+
+[[nodiscard]] bool FitsPathField(const char* path) { return path != nullptr && std::strlen(path) < QM_PATH_CAPACITY; }
+
+void CopyPath(char* field, const char* path) { std::memcpy(field, path, std::strlen(path) + 1); }
+
+// Opens the log named after base_path; 0, or 22 when it cannot be opened.
+[[nodiscard]] int OpenDebugLog(FilterContext* context, const char* base_path) {
+    const uint32_t flags = context->options->flags;
+    CdrLogPath(base_path, "", context->log_path);
+    context->log = CdrOpenLog(flags, context->log_path);
+    if (context->log == nullptr) return QM_ERR_CANT_OPEN;
+    CdrWriteLog(flags, context->log, "\nTRV_OSL FILE BEGIN:\n\nThe File Name is:\n", 0);
+    CdrWriteLog(flags, context->log, context->source_path, 0);
+    return QM_OK;
+}
+
+void CloseDebugLog(FilterContext* context) {
+    if (context->log == nullptr) return;
+    CdrWriteLog(context->options->flags, context->log, "\n\nTRV_OSL FILE CLOSED.", 0);
+    CdrCloseLog(context->options->flags, context->log);
+    context->log = nullptr;
+}
+
+// Runs the driver between opening and closing the log.
+[[nodiscard]] int ExtractWithLog(FilterContext* context, const char* log_base_path) {
+    if (LogRequested(context)) {
+        if (const int result = OpenDebugLog(context, log_base_path); result != QM_OK) return result;
+    }
+    return RunExtraction(context);
+}
+
+[[nodiscard]] bool NothingProduced(const FilterContext* context) {
+    return context->bytes_written == 0 && context->own_report->output_byte_count == 0;
+}
+
+// A limit crossed during the call decides the result over everything else.
+[[nodiscard]] int SettleLimit(const FilterContext* context, int result) {
+    if (context->limit_marker == 0) return result;
+    return context->options->output_limit < context->bytes_written ? QM_ERR_LENGTH_OVER : QM_OK;
+}
+
+[[nodiscard]] int CreateTextContext(FilterContext** context, const char* source_path, const ExtractOptions* options,
+                                    const ExtractReport* report, void* callback_argument) {
+    if (const int result = CreateContext(context); result != QM_OK) return result;
+    CopyPath((*context)->source_path, source_path);
+    (*context)->options = options;
+    (*context)->caller_report = report;
+    (*context)->callback_argument = callback_argument;
+    return QM_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_path, const ExtractOptions* options,
+                                   const ExtractReport* report, void* callback_argument) {
+    if (!FitsPathField(source_path) || !FitsPathField(output_path) || options == nullptr || report == nullptr)
+        return QM_ERR_CANT_OPEN;
+    FilterContext* context = nullptr;
+    if (const int result = CreateTextContext(&context, source_path, options, report, callback_argument);
+        result != QM_OK)
+        return result;
+    CopyPath(context->output_path, output_path);
+    context->file_mode = 1;
+
+    context->input_file = CdrOpenFile(context->source_path, "rb");
+    if (context->input_file == nullptr) {
+        ReleaseContext(context);
+        return QM_ERR_CANT_OPEN;
+    }
+    context->output_file = CdrOpenFile(context->output_path, "wb");
+    if (context->output_file == nullptr) {
+        CdrCloseFile(context->input_file);
+        ReleaseContext(context);
+        return QM_ERR_CANT_OPEN;
+    }
+    int result = ExtractWithLog(context, context->output_path);
+    CdrCloseFile(context->input_file);
+    CdrCloseFile(context->output_file);
+    CloseDebugLog(context);
+
+    if (result == QM_ERR_STOPPED_BY_OLE || result == QM_ERR_OLE_NOT_SUPPORTED) {
+        CdrDeleteFile(context->output_path);
+    } else if (NothingProduced(context)) {
+        CdrDeleteFile(context->output_path);
+        if (result == QM_OK) result = QM_ERR_NO_TEXT;
+    }
+    result = SettleLimit(context, result);
+    ReleaseContext(context);
+    return result;
+}
+
+int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream stream, const ExtractOptions* options,
+                                         const ExtractReport* report, void* callback_argument) {
+    if (!FitsPathField(source_path) || options == nullptr || report == nullptr) return QM_ERR_CANT_OPEN;
+    FilterContext* context = nullptr;
+    if (const int result = CreateTextContext(&context, source_path, options, report, callback_argument);
+        result != QM_OK)
+        return result;
+    context->stream = stream;
+    context->stream_mode = 1;
+
+    context->input_file = CdrOpenFile(context->source_path, "rb");
+    if (context->input_file == nullptr) {
+        ReleaseContext(context);
+        return QM_ERR_CANT_OPEN;
+    }
+    int result = ExtractWithLog(context, context->source_path);
+    CdrCloseFile(context->input_file);
+    CloseDebugLog(context);
+
+    if (result == QM_OK && NothingProduced(context)) result = QM_ERR_NO_TEXT;
+    result = SettleLimit(context, result);
+    ReleaseContext(context);
+    return result;
+}
+
+int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options, DocProperties* properties,
+                        const ExtractReport* report) {
+    if (!FitsPathField(source_path) || options == nullptr || properties == nullptr || report == nullptr)
+        return QM_ERR_FORMAT;
+    FilterContext* context = nullptr;
+    if (const int result = CreateContext(&context); result != QM_OK) return result;
+    CopyPath(context->source_path, source_path);
+    context->options = options;
+    context->caller_report = report;
+    context->context_flags |= kPropertyMode;
+
+    context->input_file = CdrOpenFile(context->source_path, "rb");
+    if (context->input_file == nullptr) {
+        ReleaseContext(context);
+        return QM_ERR_FORMAT;
+    }
+    std::memset(properties, 0, sizeof(DocProperties));
+    const int result = ReadProperties(properties, context);
+    CdrCloseFile(context->input_file);
+    ReleaseContext(context);
+    return result;
+}
+
+}  // extern "C"

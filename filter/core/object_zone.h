@@ -1,0 +1,18 @@
+// Object zones: the objects of a page, of which only embedded documents give
+// text; they are refused, skipped or extracted as the caller's flags say.
+#ifndef QM_FILTER_CORE_OBJECT_ZONE_H
+#define QM_FILTER_CORE_OBJECT_ZONE_H
+
+#include "filter/core/cdr_array.h"
+#include "filter/core/context.h"
+
+// entry is the zone's directory entry of entry_length bytes. 0, NextZone, an
+// error, 3004, 3005 or 4001.
+[[nodiscard]] int ReadObjectZone(FilterContext* context, const uint8_t* entry, int32_t entry_length);
+
+// Copies the next byte_count bytes of the input, an embedded document, into
+// a temporary file and extracts it through the dispatcher into the same
+// output. 0 or an error; the temporary file is gone afterwards.
+[[nodiscard]] int ExtractEmbedded(WorkBuffer& buffer, int32_t byte_count, FilterContext* context);
+
+#endif

@@ -1,0 +1,24 @@
+// Every piece of text leaves the filter through WriteText, which converts it
+// from the document's character set into the caller's encoding, keeps the
+// output limit and sends it to the output file or the caller's stream.
+#ifndef QM_FILTER_CORE_OUTPUT_H
+#define QM_FILTER_CORE_OUTPUT_H
+
+#include <cstdint>
+
+#include "filter/core/context.h"
+
+// True when the document's 8-bit text is Shift-JIS, whose lead bytes start
+// two-byte characters.
+[[nodiscard]] bool SourceIsDoubleByte(const FilterContext* context);
+
+// Converts length bytes into the context's conversion buffer and sets its
+// converted length; 0 or 3000.
+[[nodiscard]] int ConvertText(FilterContext* context, const void* bytes, int32_t length);
+
+// Converts and writes size * count bytes. A positive count on success; 0 when
+// the conversion or the write failed; -1 once the output limit was crossed
+// (the text up to the limit has been written and the limit marker is set).
+[[nodiscard]] int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count);
+
+#endif

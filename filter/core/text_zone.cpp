@@ -1,0 +1,35 @@
+#include "filter/core/text_zone.h"
+
+#include "contracts/result_codes.h"
+#include "filter/core/input.h"
+#include "filter/core/output.h"
+#include "filter/core/zone_skip.h"
+#include "filter/core/zone_tags.h"
+
+namespace {
+
+constexpr int kMostTextBlocks = 256;
+constexpr int kRunTableBlock = 4;
+
+}  // namespace
+
+int WriteTextZone(FilterContext* context) {
+    WorkBuffer buffer;
+    if (!buffer.Allocate(kWorkBufferSize)) return QM_ERR_NO_MEMORY;
+    for (int block = 1; block <= kMostTextBlocks; ++block) {
+        if (ReadBytes(context, buffer.data(), 4) < 4) return QM_ERR_FORMAT;
+        if (const int tag = ZoneTagResult(context, buffer.data()); tag != 0) return tag;
+        const int32_t length = Read32(buffer.data());
+        int32_t got = 0;
+        if (length > 0) {
+            got = ReadGrowing(context, buffer, 4, length);
+            if (got < 0) return QM_ERR_NO_MEMORY;
+            if (got == 0) return QM_ERR_FORMAT;
+        }
+        if (block == kRunTableBlock && length > 0) {
+            const int result = WriteTextRuns(buffer, got, context);
+            return result == QM_OK ? SkipToNextZone(context) : result;
+        }
+    }
+    return QM_ERR_FORMAT;
+}

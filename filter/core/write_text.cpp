@@ -1,0 +1,37 @@
+#include "contracts/result_codes.h"
+#include "filter/core/output.h"
+#include "filter/core/zone_codes.h"
+
+namespace {
+
+[[nodiscard]] int32_t WriteConverted(FilterContext* context, int32_t length) {
+    if (context->stream_mode == 1)
+        return MerrowWriteStream(context->stream, length, context->conversion_buffer) == -1 ? 0 : length;
+    return CdrWrite(context->conversion_buffer, 1, length, context->output_file);
+}
+
+}  // namespace
+
+int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count) {
+    const int64_t length = int64_t{size} * count;
+    if (length < 0 || length > INT32_MAX - 16) return 0;
+    if (ConvertText(context, bytes, static_cast<int32_t>(length)) != QM_OK) return 0;
+
+    const uint32_t limit = context->options->output_limit;
+    const int32_t converted = context->converted_length;
+    int32_t to_write = converted;
+    if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) && uint64_t{context->bytes_written} + static_cast<uint32_t>(converted) > limit) {
+        const uint32_t budget = context->bytes_written < limit ? limit - context->bytes_written : 0;
+        to_write = CdrClipToBudget(bytes, converted, budget, "WINDOWS31J");
+        if (to_write < 0) to_write = 0;
+        if (to_write > converted) to_write = converted;
+    }
+
+    const int32_t written = to_write == 0 ? 1 : WriteConverted(context, to_write);
+    context->bytes_written += static_cast<uint32_t>(converted);
+    if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) && context->bytes_written > limit) {
+        context->limit_marker = LimitReached;
+        return -1;
+    }
+    return written;
+}

@@ -1,0 +1,132 @@
+#include "filter/core/zone_walk.h"
+
+#include "contracts/result_codes.h"
+#include "filter/cells/cells.h"
+#include "filter/core/cdr_array.h"
+#include "filter/core/cell_write.h"
+#include "filter/core/input.h"
+#include "filter/core/object_zone.h"
+#include "filter/core/text_zone.h"
+#include "filter/core/zone_codes.h"
+#include "filter/core/zone_skip.h"
+
+namespace {
+
+enum ZoneType : uint8_t {
+    kObjectZone = 0,
+    kTextZone = 1,
+    kSpreadsheetZone = 2,
+    kDatabaseZone = 3,
+    kSkippedZoneA = 4,
+    kSkippedZoneB = 5,
+};
+
+// Offsets within a directory entry (after its length word).
+constexpr int32_t kShortestEntry = 16;
+constexpr uint32_t kSubtypeOffset = 10;
+constexpr uint32_t kTypeOffset = 12;
+constexpr uint32_t kZoneNumberOffset = 14;
+constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in the buffer
+
+// Database documents keep their field labels in text zones of other subtypes.
+[[nodiscard]] bool IsReadDatabaseText(uint8_t subtype) { return subtype == 0x20 || subtype == 0x40 || subtype == 0x60; }
+
+[[nodiscard]] int ReadSpreadsheet(FilterContext* context) {
+    if (context->spreadsheet_zone_order == 0) context->spreadsheet_zone_order = ++context->zone_order_counter;
+    context->saved_document_kind = context->document_kind;
+    context->document_kind = kKindSpreadsheet;
+    const int result = cells::ReadSpreadsheetZone(context);
+    context->first_spreadsheet_done = 1;
+    return result;
+}
+
+[[nodiscard]] int ReadDatabase(FilterContext* context) {
+    const int result = cells::ReadDatabaseZone(context);
+    if (context->database_zone_order == 0) context->database_zone_order = ++context->zone_order_counter;
+    return result;
+}
+
+[[nodiscard]] int ReadZone(FilterContext* context, const uint8_t* entry, int32_t entry_length) {
+    switch (entry[kTypeOffset]) {
+    case kObjectZone: return ReadObjectZone(context, entry, entry_length);
+    case kTextZone:
+        if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry[kSubtypeOffset])) return QM_OK;
+        return WriteTextZone(context);
+    case kSpreadsheetZone: return ReadSpreadsheet(context);
+    case kDatabaseZone: return ReadDatabase(context);
+    case kSkippedZoneA: return SkipZoneFormA(context);
+    case kSkippedZoneB: return SkipZoneFormB(context);
+    default: return QM_OK;
+    }
+}
+
+// 0 to go on with the next entry, ZonesEnd to end the walk, else an error.
+[[nodiscard]] int SettleZoneResult(FilterContext* context, int result) {
+    if (result == NextZone || result == ZonesEnd) return result == NextZone ? QM_OK : ZonesEnd;
+    if (result == QM_OK) {
+        result = SkipToNextZone(context);
+        return result == NextZone ? QM_OK : result;
+    }
+    // A spreadsheet frame that breaks off inside another document still
+    // gives the cells read so far.
+    if (context->document_kind == kKindSpreadsheet && context->saved_document_kind != kKindSpreadsheet) {
+        result = WriteCellsNow(context);
+        context->document_kind = context->saved_document_kind;
+    }
+    return result;
+}
+
+[[nodiscard]] int ReadZoneList(FilterContext* context, WorkBuffer& buffer) {
+    int result = QM_OK;
+    for (int32_t entry_number = 0; entry_number < context->zone_count && result == QM_OK; ++entry_number) {
+        if (ReadBytes(context, buffer.data(), 4) < 4) return QM_ERR_FORMAT;
+        const int32_t length = Read32(buffer.data());
+        if (length < kShortestEntry) return QM_ERR_FORMAT;
+        const int32_t got = ReadGrowing(context, buffer, kEntryOffset, length);
+        if (got < 0) return QM_ERR_NO_MEMORY;
+        if (got < length) return QM_ERR_FORMAT;
+        const uint8_t* entry = buffer.data() + kEntryOffset;
+        if (Read16(entry + kZoneNumberOffset) > context->zone_count) return QM_ERR_FORMAT;
+        result = SettleZoneResult(context, ReadZone(context, entry, length));
+    }
+    return result;
+}
+
+}  // namespace
+
+int FindZoneDirectory(FilterContext* context) {
+    // A window over the last four bytes read, so that a "D" just before the
+    // tag (a zone count whose low byte is 0x44) does not hide it.
+    uint8_t window[4] = {};
+    uint8_t byte;
+    while (ReadBytes(context, &byte, 1) == 1) {
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = window[3];
+        window[3] = byte;
+        if (!IsTag(window, "DSET")) continue;
+        uint8_t count[2];
+        if (CdrSeek(context->input_file, -6, CDR_SEEK_CURRENT) != 0 || ReadBytes(context, count, 2) < 2 ||
+            CdrSeek(context->input_file, 4, CDR_SEEK_CURRENT) != 0)
+            return QM_ERR_FORMAT;
+        context->zone_count = Read16(count);
+        return QM_OK;
+    }
+    return QM_ERR_FORMAT;
+}
+
+int WalkZones(FilterContext* context) {
+    WorkBuffer buffer;
+    if (!buffer.Allocate(kWorkBufferSize)) return QM_ERR_NO_MEMORY;
+    uint8_t count[2];
+    uint8_t tag[4];
+    int result = QM_OK;
+    if (ReadBytes(context, count, 2) == 2 && ReadBytes(context, tag, 4) == 4 && IsTag(tag, "DSET"))
+        context->zone_count = Read16(count);
+    else
+        result = FindZoneDirectory(context);
+    if (result != QM_OK) return result;
+    ++context->dset_counter;
+    result = ReadZoneList(context, buffer);
+    return result == ZonesEnd ? QM_OK : result;
+}
