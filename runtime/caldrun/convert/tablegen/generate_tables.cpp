@@ -24,6 +24,11 @@ constexpr int kFirstLeadByte = 0x80;
 constexpr int kFirstTrailByte = 0x40;
 constexpr int kLastTrailByte = 0xFC;
 
+// Also the rows without characters (0x85, 0x86, 0xEB ...) are lead bytes, so
+// that an undefined pair becomes one substitution and its trail byte is not
+// read as an ASCII character.
+bool IsShiftJisLeadByte(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
 struct TargetSpec {
     const char* symbol;
     const char* iconv_name;
@@ -125,15 +130,14 @@ SourceTables DecodeSources() {
     Converter decoder("UCS-4BE", "WINDOWS-31J");
     tables.windows31j_pairs.assign(256 - kFirstLeadByte, std::vector<uint32_t>(kLastTrailByte - kFirstTrailByte + 1, kNoCodePoint));
     for (int lead = kFirstLeadByte; lead < 256; ++lead) {
-        bool any = false;
         for (int trail = kFirstTrailByte; trail <= kLastTrailByte; ++trail) {
             std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
             std::optional<uint32_t> code_point = DecodeOne(decoder, pair);
             if (!code_point) continue;
+            if (!IsShiftJisLeadByte(lead)) Fail("a Shift-JIS pair outside the lead byte ranges");
             tables.windows31j_pairs[lead - kFirstLeadByte][trail - kFirstTrailByte] = *code_point;
-            any = true;
         }
-        if (!any) continue;
+        if (!IsShiftJisLeadByte(lead)) continue;
         if (tables.windows31j_bytes[lead] != kNoCodePoint) Fail("a Shift-JIS lead byte is also a character");
         tables.windows31j_bytes[lead] = kLeadMarker;
     }
