@@ -76,20 +76,19 @@ namespace {
     return copied;
 }
 
-// Bytes accepted (buffered or written), stopping early when a write fails.
-[[nodiscard]] size_t WriteBuffered(CdrFileRec& file, const unsigned char* source, size_t size) {
-    if (file.write_failed) return 0;
+// False when a write failed: the file has then lost bytes and no longer
+// holds what the caller wrote, so the whole call counts as failed.
+[[nodiscard]] bool WriteBuffered(CdrFileRec& file, const unsigned char* source, size_t size) {
     size_t accepted = 0;
-    while (accepted < size) {
+    while (accepted < size && !file.write_failed) {
         size_t remaining = size - accepted;
         if (file.write_fill == 0 && remaining >= CdrFileRec::kBufferSize) {
             // Large writes skip the buffer rather than copy through it.
-            if (!os::WriteAll(file.os_file, source + accepted, remaining)) {
+            if (os::WriteAll(file.os_file, source + accepted, remaining)) {
+                file.buffer_offset += static_cast<int64_t>(remaining);
+            } else {
                 file.write_failed = true;
-                break;
             }
-            file.buffer_offset += static_cast<int64_t>(remaining);
-            accepted = size;
             break;
         }
         size_t room = CdrFileRec::kBufferSize - file.write_fill;
@@ -97,9 +96,9 @@ namespace {
         std::memcpy(file.buffer + file.write_fill, source + accepted, piece);
         file.write_fill += piece;
         accepted += piece;
-        if (file.write_fill == CdrFileRec::kBufferSize && !FlushWrites(file)) break;
+        if (file.write_fill == CdrFileRec::kBufferSize) (void)FlushWrites(file);
     }
-    return accepted;
+    return !file.write_failed;
 }
 
 // Size of the file with everything written so far; moves the system's position.
@@ -143,8 +142,7 @@ namespace {
 
 [[gnu::noinline]] int32_t WriteItems(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {
     if (!ValidTransfer(buffer, item_size, count, file) || !file->writing) return 0;
-    size_t accepted = WriteBuffered(*file, static_cast<const unsigned char*>(buffer), TransferSize(item_size, count));
-    return static_cast<int32_t>(accepted / static_cast<size_t>(item_size));
+    return WriteBuffered(*file, static_cast<const unsigned char*>(buffer), TransferSize(item_size, count)) ? count : 0;
 }
 
 }  // namespace

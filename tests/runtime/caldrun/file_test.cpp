@@ -167,6 +167,18 @@ TEST(CaldrunFile, SeekWhileWritingOverwritesInPlace) {
     EXPECT_EQ(std::string(contents.begin(), contents.end()), "abcXYfgh!");
 }
 
+TEST(CaldrunFile, AFullDiskFailsTheWriteAndEveryLaterOne) {
+    // A device that is always full; Windows has no such thing.
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
+    OpenFile output("/dev/full", "wb");
+    ASSERT_NE(output.file, nullptr);
+    std::vector<unsigned char> block(256 * 1024, 'x');
+    ASSERT_EQ(CdrWrite(block.data(), 1, 10, output.file), 10);  // still in the buffer
+    EXPECT_LT(CdrWrite(block.data(), 1, static_cast<int32_t>(block.size()), output.file), 1);
+    // Bytes after a lost piece would leave a file with a hole in it.
+    EXPECT_LT(CdrWrite(block.data(), 1, 1, output.file), 1);
+}
+
 TEST(CaldrunFile, WriteModeEmptiesAnExistingFile) {
     ScratchFolder scratch;
     std::string path = scratch.WriteFile("out", PatternBytes(100));
