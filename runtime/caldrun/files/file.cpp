@@ -4,7 +4,6 @@
 // buffer's worth of bytes.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "contracts/caldrun.h"
 #include "runtime/caldrun/files/os_file.h"
