@@ -1,0 +1,27 @@
+// Reading the start of a document to recognise it. Only a bounded prefix is
+// ever read: recognition and the text sample never need the whole file.
+#ifndef QM_DISPATCHER_DOCUMENT_START_H
+#define QM_DISPATCHER_DOCUMENT_START_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace drovix {
+
+using Bytes = std::vector<uint8_t>;
+
+// Enough for every header field recognition looks at.
+inline constexpr size_t kHeaderBytes = 512;
+// Enough to sample the text of a large document.
+inline constexpr size_t kSampleBytes = 1 << 20;
+
+// Reads up to max_bytes from the start of the file at path and checks that it
+// is an AppleWorks document ("BOBO" at offset 4). 0 when it is; 21 when no
+// file is there; 2001 for anything else, a null path or one that does not fit
+// a path field included. start is empty unless the result is 0.
+[[nodiscard]] int32_t RecogniseDocument(const char* path, size_t max_bytes, Bytes& start);
+
+}  // namespace drovix
+
+#endif

@@ -1,0 +1,18 @@
+#include "dispatcher/error_report.h"
+
+#include <cstring>
+
+#include "contracts/result_codes.h"
+
+namespace drovix {
+
+void ReportFailure(OleErrCallback on_error, int32_t level, const char* engine, int32_t code) {
+    if (on_error == nullptr || code == QM_OK) return;
+    OleErrRecord record{};
+    record.level = level;
+    std::strncpy(record.engine_name, engine, sizeof(record.engine_name) - 1);
+    record.code = code;
+    (void)on_error(&record);
+}
+
+}  // namespace drovix
