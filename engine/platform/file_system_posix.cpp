@@ -1,0 +1,50 @@
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "engine/platform/code_page.h"
+#include "engine/platform/file_system.h"
+
+namespace quillmark::platform {
+
+namespace {
+
+std::string Native(const std::wstring& path) { return ToUtf8(path); }
+
+}  // namespace
+
+bool FileExists(const std::wstring& path) {
+    struct stat info {};
+    return ::stat(Native(path).c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::wstring& path) {
+    struct stat info {};
+    return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
+    const std::string native = Native(folder);
+    DIR* listing = ::opendir(native.c_str());
+    if (listing == nullptr) return false;
+    const std::string prefix = Native(WithTrailingSeparator(folder));
+    while (const dirent* item = ::readdir(listing)) {
+        const std::string name = item->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        const bool is_folder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        items.push_back({FromUtf8(name), is_folder});
+    }
+    ::closedir(listing);
+    return true;
+}
+
+bool ReplaceFile(const std::wstring& from, const std::wstring& to) {
+    return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
+}
+
+void RemoveFile(const std::wstring& path) { ::unlink(Native(path).c_str()); }
+
+}  // namespace quillmark::platform

@@ -1,0 +1,36 @@
+// The string-table ids the engine and the command line name in code.
+#ifndef QM_ENGINE_TEXT_TEXT_IDS_H
+#define QM_ENGINE_TEXT_TEXT_IDS_H
+
+namespace quillmark::text {
+
+inline constexpr int kFolderYieldedNothing = 136;
+inline constexpr int kTitleNoticeOfRun = 137;
+inline constexpr int kUnencrypted = 159;
+inline constexpr int kWaitingConversion = 164;
+inline constexpr int kConverting = 165;
+inline constexpr int kSuccess = 166;
+inline constexpr int kTitleWrong = 190;
+inline constexpr int kTitleNotice = 217;
+inline constexpr int kNotEnoughMemory = 225;
+inline constexpr int kStartCaptionCancel = 234;
+inline constexpr int kOverwritesSource = 236;
+inline constexpr int kOutputExists = 237;
+inline constexpr int kFailed = 238;
+inline constexpr int kStartCaption = 243;
+
+// Texts of the command line.
+inline constexpr int kCliConverted = 400;
+inline constexpr int kCliFailed = 401;
+inline constexpr int kCliSkipped = 402;
+inline constexpr int kCliNotAppleWorks = 403;
+inline constexpr int kCliNoSuchFile = 404;
+inline constexpr int kCliProtected = 405;
+inline constexpr int kCliOutputKept = 406;
+inline constexpr int kCliPathRefused = 407;
+inline constexpr int kCliNothingFound = 408;
+inline constexpr int kCliNoProperties = 409;
+
+}  // namespace quillmark::text
+
+#endif
