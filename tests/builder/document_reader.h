@@ -1,0 +1,124 @@
+// Reads built documents back the way the format is laid out, so the tests can
+// check each field where a reader looks for it.
+#ifndef QM_TESTS_BUILDER_DOCUMENT_READER_H
+#define QM_TESTS_BUILDER_DOCUMENT_READER_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "builder/document_builder.h"
+
+namespace awbuilder::testing {
+
+class ByteReader {
+ public:
+  explicit ByteReader(const Bytes& bytes, size_t at = 0) : bytes_(bytes), at_(at) {}
+
+  uint8_t U8() { return Has(1) ? bytes_[at_++] : 0; }
+  uint16_t U16() {
+    const uint16_t high = U8();
+    return static_cast<uint16_t>(high << 8 | U8());
+  }
+  uint32_t U32() {
+    const uint32_t high = U16();
+    return high << 16 | U16();
+  }
+  std::string Tag() { return Text(4); }
+  std::string Text(size_t count) {
+    const Bytes bytes = Take(count);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  Bytes Take(size_t count) {
+    if (!Has(count)) return {};
+    Bytes taken(bytes_.begin() + at_, bytes_.begin() + at_ + count);
+    at_ += count;
+    return taken;
+  }
+  Bytes Block() { return Take(U32()); }
+  void Skip(size_t count) { at_ += count; }
+  size_t At() const { return at_; }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  bool Has(size_t count) {
+    if (at_ + count <= bytes_.size()) return true;
+    ADD_FAILURE() << "read of " << count << " bytes at " << at_ << " passes the end (" << bytes_.size() << ")";
+    at_ = bytes_.size();
+    return false;
+  }
+
+  const Bytes& bytes_;
+  size_t at_;
+};
+
+struct HeaderStrings {
+  std::optional<std::string> title, category, comment, author, version_info, keyword;
+};
+
+// Walks the header's variable fields from offset 342 and leaves the reader at
+// the zone count.
+inline HeaderStrings ReadHeaderStrings(ByteReader& in) {
+  HeaderStrings strings;
+  in.Skip(342);
+  const uint16_t title_record_size = in.U16();
+  in.Skip(title_record_size);
+  const uint16_t title_word = in.U16();
+  if (title_record_size == 0) in.Skip(2);
+  if (title_word != 0) strings.title = in.Text(in.U8());
+  for (auto* value : {&strings.category, &strings.comment, &strings.author, &strings.version_info,
+                      &strings.keyword}) {
+    if (in.U32() != 0) *value = in.Text(in.U8());
+  }
+  in.Block();          // LenDbPath
+  in.Skip(4);
+  in.Skip(in.U32() + 32);  // KWRec
+  for (int table = 0; table < 3; ++table) in.Block();
+  const uint32_t last_table = in.U32();
+  in.Skip(last_table);
+  in.Skip(last_table != 0 ? 26 : 4);
+  in.Skip(2 + 20 + 324);
+  return strings;
+}
+
+struct EntryFields {
+  uint32_t length = 0;
+  uint16_t own_entry_count = 0;
+  uint16_t own_entry_size = 0;
+  uint8_t subtype = 0;
+  uint8_t type = 0;
+  uint16_t number = 0;
+  Bytes own_entries;
+};
+
+// Reads "DSET" and the directory entry after it.
+inline EntryFields ReadZoneStart(ByteReader& in) {
+  EXPECT_EQ(in.Tag(), "DSET");
+  EntryFields fields;
+  fields.length = in.U32();
+  const Bytes entry = in.Take(fields.length);
+  ByteReader e(entry);
+  fields.own_entry_count = e.U16();
+  e.Skip(4);
+  fields.own_entry_size = e.U16();
+  e.Skip(2);
+  fields.subtype = e.U8();
+  e.Skip(1);
+  fields.type = e.U8();
+  e.Skip(1);
+  fields.number = e.U16();
+  e.Skip(84 - 16);
+  fields.own_entries = e.Take(entry.size() - 84);
+  return fields;
+}
+
+// A reader standing at the zone count of a document's zone list.
+inline ByteReader AtZoneList(const Bytes& bytes) {
+  ByteReader in(bytes);
+  ReadHeaderStrings(in);
+  return in;
+}
+
+}  // namespace awbuilder::testing
+
+#endif
