@@ -12,7 +12,10 @@ constexpr uint16_t kByteOrderMark = 0xFEFF;
 class TargetWriter {
 public:
     TargetWriter(const PieceSettings& settings, char* output, int32_t capacity)
-        : target_(*settings.target), big_endian_(settings.big_endian), output_(output), capacity_(capacity) {}
+        : target_(*settings.target),
+          big_endian_(settings.big_endian),
+          output_(reinterpret_cast<uint8_t*>(output)),
+          capacity_(capacity) {}
 
     [[nodiscard]] int32_t count() const { return count_; }
 
@@ -38,57 +41,69 @@ public:
     [[nodiscard]] bool Finish() { return charset_ == 0 || Designate(0); }
 
 private:
-    [[nodiscard]] bool Append(const void* bytes, int32_t size) {
-        if (size > capacity_ - count_) return false;
-        std::memcpy(output_ + count_, bytes, static_cast<size_t>(size));
+    // Room for size more bytes, or null when the piece would not fit. The
+    // bytes are then written in place: cheaper than assembling them aside.
+    [[nodiscard]] uint8_t* Reserve(int32_t size) {
+        if (size > capacity_ - count_) return nullptr;
+        uint8_t* place = output_ + count_;
         count_ += size;
-        return true;
+        return place;
     }
 
     [[nodiscard]] bool PutUnit(uint32_t value, int32_t size) {
-        uint8_t bytes[4];
+        uint8_t* place = Reserve(size);
+        if (place == nullptr) return false;
         for (int32_t i = 0; i < size; ++i) {
             int32_t shift = 8 * (big_endian_ ? size - 1 - i : i);
-            bytes[i] = static_cast<uint8_t>(value >> shift);
+            place[i] = static_cast<uint8_t>(value >> shift);
         }
-        return Append(bytes, size);
+        return true;
     }
 
     // Source characters are all in the BMP and none is a surrogate.
     [[nodiscard]] bool PutUtf8(uint32_t code_point) {
-        uint8_t bytes[3];
         if (code_point < 0x80) {
-            bytes[0] = static_cast<uint8_t>(code_point);
-            return Append(bytes, 1);
+            uint8_t* place = Reserve(1);
+            if (place == nullptr) return false;
+            place[0] = static_cast<uint8_t>(code_point);
+        } else if (code_point < 0x800) {
+            uint8_t* place = Reserve(2);
+            if (place == nullptr) return false;
+            place[0] = static_cast<uint8_t>(0xC0 | code_point >> 6);
+            place[1] = static_cast<uint8_t>(0x80 | (code_point & 0x3F));
+        } else {
+            uint8_t* place = Reserve(3);
+            if (place == nullptr) return false;
+            place[0] = static_cast<uint8_t>(0xE0 | code_point >> 12);
+            place[1] = static_cast<uint8_t>(0x80 | (code_point >> 6 & 0x3F));
+            place[2] = static_cast<uint8_t>(0x80 | (code_point & 0x3F));
         }
-        if (code_point < 0x800) {
-            bytes[0] = static_cast<uint8_t>(0xC0 | code_point >> 6);
-            bytes[1] = static_cast<uint8_t>(0x80 | (code_point & 0x3F));
-            return Append(bytes, 2);
-        }
-        bytes[0] = static_cast<uint8_t>(0xE0 | code_point >> 12);
-        bytes[1] = static_cast<uint8_t>(0x80 | (code_point >> 6 & 0x3F));
-        bytes[2] = static_cast<uint8_t>(0x80 | (code_point & 0x3F));
-        return Append(bytes, 3);
+        return true;
     }
 
     [[nodiscard]] bool PutCode(uint16_t index) {
         const TargetCode* code = &target_.codes[index];
         if (code->length == 0) code = &target_.codes[kQuestionMarkIndex];
         if (code->charset != charset_ && !Designate(code->charset)) return false;
-        return Append(code->bytes, code->length);
+        uint8_t* place = Reserve(code->length);
+        if (place == nullptr) return false;
+        for (int32_t i = 0; i < code->length; ++i) place[i] = code->bytes[i];
+        return true;
     }
 
     [[nodiscard]] bool Designate(uint8_t charset) {
         const char* escape = target_.designations[charset];
-        if (!Append(escape, static_cast<int32_t>(std::strlen(escape)))) return false;
+        auto size = static_cast<int32_t>(std::strlen(escape));
+        uint8_t* place = Reserve(size);
+        if (place == nullptr) return false;
+        std::memcpy(place, escape, static_cast<size_t>(size));
         charset_ = charset;
         return true;
     }
 
     const TargetEncoding& target_;
     bool big_endian_;
-    char* output_;
+    uint8_t* output_;
     int32_t capacity_;
     int32_t count_ = 0;
     uint8_t charset_ = 0;
