@@ -5,7 +5,7 @@
 // holds nothing that would need releasing.
 #include "contracts/caldrun.h"
 #include "contracts/result_codes.h"
-#include "runtime/caldrun/convert/character_boundaries.h"
+#include "runtime/caldrun/convert/cut_points.h"
 #include "runtime/caldrun/convert/encodings.h"
 #include "runtime/caldrun/convert/piece_converter.h"
 
@@ -50,15 +50,12 @@ struct PendingInput {
 };
 thread_local PendingInput pending_input;
 
-// This thread's last successful conversion, for CdrClipToBudget. It points
-// into the caller's output area, which the filter keeps until it has written
-// the piece.
-struct LastConversion {
-    const TargetEncoding* target = nullptr;
-    const uint8_t* output = nullptr;
-    int32_t count = 0;
-};
-thread_local LastConversion last_conversion;
+// This thread's last conversion, for CdrClipToBudget: its output count (-1
+// after a failure) and where that output may be cut. Keeping the places,
+// not a pointer to the output, leaves nothing that could outlive the
+// caller's buffer.
+thread_local int32_t last_output_count = -1;
+thread_local CutPoints last_cut_points;
 
 }  // namespace
 
@@ -106,7 +103,7 @@ void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int3
 
 int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     PendingInput input = std::exchange(pending_input, PendingInput{});
-    last_conversion = LastConversion{};
+    last_output_count = -1;
     ConverterRecord record;
     if (!ReadOpenRecord(state, record)) return QM_ERR_SYSTEM;
     state->output_count = 0;
@@ -116,14 +113,15 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     PieceSettings piece{record.target, static_cast<SourceSet>(record.source), record.big_endian,
                         record.start_of_output && input.length > 0};
     int32_t count = 0;
-    if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count))
+    if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count,
+                      last_cut_points))
         return QM_ERR_LENGTH_OVER;
     state->output_count = count;
     if (count > 0 && record.start_of_output) {
         record.start_of_output = false;
         WriteRecord(state, record);
     }
-    last_conversion = LastConversion{record.target, reinterpret_cast<const uint8_t*>(state->output.data), count};
+    last_output_count = count;
     return QM_OK;
 }
 
@@ -131,14 +129,13 @@ void QM_CALL CdrAbandonConverter(CdrConverterState* state) {
     if (state != nullptr) std::memset(state->private_state, 0, sizeof state->private_state);
 }
 
-// The cut is found in this thread's last output itself, so the unconverted
+// The places were kept by this thread's last conversion, so the unconverted
 // text and the name the filter passes are not needed.
 int32_t QM_CALL CdrClipToBudget(const void*, int32_t converted_length, uint32_t budget, const char*) {
-    const LastConversion& last = last_conversion;
-    if (last.target == nullptr || converted_length <= 0) return 0;
-    int32_t limit = std::min(converted_length, last.count);
+    if (last_output_count < 0 || converted_length <= 0) return 0;
+    int32_t limit = std::min(converted_length, last_output_count);
     if (budget < static_cast<uint32_t>(limit)) limit = static_cast<int32_t>(budget);
-    return WholeCharacterPrefix(last.target->form, last.output, last.count, limit);
+    return last_cut_points.LastAtOrBelow(limit);
 }
 
 }  // extern "C"

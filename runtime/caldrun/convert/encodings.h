@@ -11,24 +11,19 @@ namespace caldrun::convert {
 // The value of each source set is also its CdrEncodingId.
 enum class SourceSet : int32_t { Latin1 = 0, Windows31j = 1, Macintosh = 2 };
 
-// How a target writes its characters, which also says where they end.
+// How a target writes its characters.
 enum class TargetForm : uint8_t {
-    Ucs2,        // 2-byte units; every source character is in the BMP, so UTF-16 is the same
-    Ucs4,        // 4-byte units
+    Ucs2,   // 2-byte units; every source character is in the BMP, so UTF-16 is the same
+    Ucs4,   // 4-byte units
     Utf8,
-    SingleByte,
-    ShiftJis,    // lead bytes 0x81-0x9F and 0xE0-0xFC take one more byte
-    Euc,         // 0x8E takes one more byte, 0x8F two more, 0xA1-0xFE one more
-    DoubleByte,  // lead bytes 0x81-0xFE take one more byte
-    Gb18030,     // as DoubleByte, but a second byte 0x30-0x39 makes four bytes
-    Iso2022,     // escape sequences switch between one- and two-byte sets
+    Table,  // the generated codes, with escape sequences for the ISO-2022 targets
 };
 
 struct TargetEncoding {
     const char* name;
     TargetForm form;
     const TargetCode* codes;          // per repertoire index; null for the Unicode forms
-    const char* const* designations;  // stateful targets only
+    const char* const* designations;  // the ISO-2022 targets only
 };
 
 // Names compare ignoring ASCII case; null for an unknown name or a null pointer.

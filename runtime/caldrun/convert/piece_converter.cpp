@@ -11,30 +11,38 @@ constexpr uint16_t kByteOrderMark = 0xFEFF;
 
 class TargetWriter {
 public:
-    TargetWriter(const PieceSettings& settings, char* output, int32_t capacity)
+    TargetWriter(const PieceSettings& settings, char* output, int32_t capacity, CutPoints& cuts)
         : target_(*settings.target),
           big_endian_(settings.big_endian),
           output_(reinterpret_cast<uint8_t*>(output)),
-          capacity_(capacity) {}
+          capacity_(capacity),
+          cuts_(cuts) {
+        cuts_.Begin();
+    }
 
     [[nodiscard]] int32_t count() const { return count_; }
 
+    // Only the Unicode units have a mark.
     [[nodiscard]] bool PutByteOrderMark() {
-        switch (target_.form) {
-            case TargetForm::Ucs2: return PutUnit(kByteOrderMark, 2);
-            case TargetForm::Ucs4: return PutUnit(kByteOrderMark, 4);
-            default: return true;
-        }
+        int32_t size = target_.form == TargetForm::Ucs2 ? 2 : target_.form == TargetForm::Ucs4 ? 4 : 0;
+        if (size == 0) return true;
+        if (!PutUnit(kByteOrderMark, size)) return false;
+        cuts_.Mark(count_);
+        return true;
     }
 
     [[nodiscard]] bool Put(uint16_t index) {
         if (index == kUndefinedByte) index = kQuestionMarkIndex;
+        bool written = false;
         switch (target_.form) {
-            case TargetForm::Ucs2: return PutUnit(kRepertoire[index], 2);
-            case TargetForm::Ucs4: return PutUnit(kRepertoire[index], 4);
-            case TargetForm::Utf8: return PutUtf8(kRepertoire[index]);
-            default: return PutCode(index);
+            case TargetForm::Ucs2: written = PutUnit(kRepertoire[index], 2); break;
+            case TargetForm::Ucs4: written = PutUnit(kRepertoire[index], 4); break;
+            case TargetForm::Utf8: written = PutUtf8(kRepertoire[index]); break;
+            case TargetForm::Table: written = PutCode(index); break;
         }
+        if (!written) return false;
+        if (charset_ == 0) cuts_.Mark(count_);
+        return true;
     }
 
     // Back to the initial state, so that the piece stands on its own.
@@ -98,6 +106,7 @@ private:
         if (place == nullptr) return false;
         std::memcpy(place, escape, static_cast<size_t>(size));
         charset_ = charset;
+        if (charset_ == 0) cuts_.Mark(count_);
         return true;
     }
 
@@ -105,6 +114,7 @@ private:
     bool big_endian_;
     uint8_t* output_;
     int32_t capacity_;
+    CutPoints& cuts_;
     int32_t count_ = 0;
     uint8_t charset_ = 0;
 };
@@ -112,8 +122,8 @@ private:
 }  // namespace
 
 bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output,
-                  int32_t capacity, int32_t& count) {
-    TargetWriter writer(settings, output, capacity);
+                  int32_t capacity, int32_t& count, CutPoints& cuts) {
+    TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
     for (int32_t position = 0; position < length;) {
         if (!writer.Put(DecodeNext(settings.source, input, length, position))) return false;

@@ -2,6 +2,7 @@
 #ifndef QM_CALDRUN_CONVERT_PIECE_CONVERTER_H
 #define QM_CALDRUN_CONVERT_PIECE_CONVERTER_H
 
+#include "runtime/caldrun/convert/cut_points.h"
 #include "runtime/caldrun/convert/encodings.h"
 
 #include <cstdint>
@@ -15,12 +16,13 @@ struct PieceSettings {
     bool byte_order_mark;  // put the target's mark first (the Unicode units only have one)
 };
 
-// Writes the converted piece into output and its length into count. Every
-// piece starts and ends in the target's initial state, so pieces can be
-// concatenated. False, with nothing promised about output, when the piece
-// does not fit into capacity; nothing is written past capacity.
+// Writes the converted piece into output, its length into count and the
+// places where it may be cut into cuts. Every piece starts and ends in the
+// target's initial state, so pieces can be concatenated. False, with nothing
+// promised about output, when the piece does not fit into capacity; nothing
+// is written past capacity.
 [[nodiscard]] bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output,
-                                int32_t capacity, int32_t& count);
+                                int32_t capacity, int32_t& count, CutPoints& cuts);
 
 }  // namespace caldrun::convert
 
