@@ -67,7 +67,8 @@ struct FieldDef {
     uint8_t flags;          // bit 7 asks, with variant 8, for a second extra-data block
     uint8_t variant;        // 7 on a number field gives kCellVariantNumber
     uint16_t format_number; // style number for this field's values
-    uint32_t items_length;  // choice fields: the item list, length bytes then texts
+    uint32_t extra_length;  // extra data read after the definitions, length words included
+    uint32_t items_length;  // choice fields: the item list, each a length byte and its text
     uint8_t* items;         // owned
 };
 

@@ -1,0 +1,72 @@
+// The database zone: field definitions in block 1, the storage block in
+// block 4, the block count from block 5, then the record list and the field
+// format list at places that count follows from.
+#include <cstring>
+
+#include "contracts/result_codes.h"
+#include "filter/cells/cells.h"
+#include "filter/cells/database_fields.h"
+#include "filter/cells/record_storage.h"
+#include "filter/cells/zone_blocks.h"
+#include "filter/core/input.h"
+
+namespace cells {
+namespace {
+
+constexpr int kDefinitionBlock = 1;
+constexpr int kUnusedBlock = 3;
+constexpr int kStorageBlock = 4;
+constexpr int kCountBlock = 5;
+// A block 3 this long is the storage block: the zone leaves block 3 out.
+constexpr int32_t kLongestUnusedBlock = 255;
+
+class DatabaseZone {
+public:
+    explicit DatabaseZone(FilterContext* context) : context_(context), reader_(context) {}
+
+    [[nodiscard]] int Read() {
+        if (int code = reader_.Allocate()) return code;
+        for (int number = 1; number <= kMostZoneBlocks; ++number) {
+            int32_t length = 0;
+            if (int code = reader_.ReadLength(&length)) return code;
+            if (number == kUnusedBlock && length > kLongestUnusedBlock) number = kStorageBlock;
+            if (int code = reader_.ReadData(length, number == kStorageBlock)) return code;
+            if (reader_.data_length() == 0) continue;
+            if (int code = UseBlock(number)) return code;
+        }
+        return QM_ERR_FORMAT;
+    }
+
+private:
+    [[nodiscard]] int UseBlock(int number) {
+        const StorageBlock block = reader_.block();
+        const bool database = context_->document_kind == kKindDatabase;
+        if (number == kDefinitionBlock) {
+            if (int code = ReadFieldDefinitions(context_, block)) return code;
+        } else if (number == kStorageBlock) {
+            if (!storage_.Allocate(block.length)) return QM_ERR_NO_MEMORY;
+            std::memcpy(storage_.data(), block.bytes, block.length);
+        } else if (number == kCountBlock) {
+            if (reader_.data_length() < 2) return QM_ERR_FORMAT;
+            const int pairs = Read16(block.bytes + 4);
+            if (pairs < 1) return QM_ERR_FORMAT;
+            block_count_ = 2 * pairs + 11;
+        }
+        if (database && number == block_count_ - 5 && storage_.size() > 0) {
+            if (int code = ReadRecordStorage(context_, block, {storage_.data(), storage_.size()})) return code;
+        }
+        if (database && number == block_count_) return ReadFieldFormats(context_, block);
+        return 0;
+    }
+
+    FilterContext* context_;
+    ZoneBlockReader reader_;
+    CdrArray<uint8_t> storage_;
+    int block_count_ = kMostZoneBlocks;  // until block 5 tells
+};
+
+}  // namespace
+
+int ReadDatabaseZone(FilterContext* context) { return DatabaseZone(context).Read(); }
+
+}  // namespace cells

@@ -1,0 +1,187 @@
+// The spreadsheet zone: its block 3 holds the cells, column by column in
+// chunks of 64 rows.
+#include <cstring>
+#include <iterator>
+
+#include "contracts/result_codes.h"
+#include "filter/cells/cell_list.h"
+#include "filter/cells/cells.h"
+#include "filter/cells/extended_number.h"
+#include "filter/cells/zone_blocks.h"
+#include "filter/core/input.h"
+
+namespace cells {
+namespace {
+
+constexpr int kStorageBlock = 3;
+constexpr uint32_t kLastColumn = kColumnSlotCount - 1;
+constexpr uint32_t kLastRow = 65535;
+// Rows are 16-bit: chunks from this one on would hold rows past kLastRow.
+constexpr uint32_t kChunkLimit = (kLastRow + 1) / kSlotsPerChunk;
+
+// Cell record: length word, kind, a byte, style, then the value.
+constexpr uint32_t kCellKindOffset = 2;
+constexpr uint32_t kStyleOffset = 4;
+constexpr uint32_t kCellValueOffset = 6;
+// A formula's value: result type, a byte, formula length, a byte, the formula, the result.
+constexpr uint32_t kFormulaLengthOffset = 2;
+constexpr uint32_t kFormulaOffset = 4;
+
+const char* ErrorText(uint8_t number) {
+    static constexpr const char* kTexts[] = {"#ERROR!", "#N/A!",  "#DIV/0!", "#VALUE!", "#NUM!",
+                                             "#REF!",   "#ARG!", "#USER!",  "#DATE!",  "#TIME!"};
+    return kTexts[number < std::size(kTexts) ? number : 0];
+}
+
+int SetText(CellNode* cell, const char* text) {
+    return SetCellText(cell, text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+// A value of the given kind (a cell kind, or a formula's result type), of
+// which available bytes lie inside the chunk.
+int DecodeTypedValue(int kind, const uint8_t* value, uint32_t available, CellNode* cell) {
+    cell->kind = static_cast<int8_t>(kind);
+    switch (kind) {
+        case kCellSmallInteger:
+            if (available < 2) return QM_ERR_FORMAT;
+            cell->value = static_cast<int16_t>(Read16(value));
+            return 0;
+        case kCellInteger:
+            if (available < 4) return QM_ERR_FORMAT;
+            cell->value = Read32(value);
+            return 0;
+        case kCellReal:
+            if (available < kExtendedNumberSize) return QM_ERR_FORMAT;
+            cell->value = ReadExtendedNumber(value);
+            return 0;
+        case kCellText:
+            if (available < 1 || available - 1 < value[0]) return QM_ERR_FORMAT;
+            return SetCellText(cell, reinterpret_cast<const char*>(value + 1), value[0]);
+        case kCellBoolean:
+            if (available < 1) return QM_ERR_FORMAT;
+            return SetText(cell, value[0] ? "TRUE" : "FALSE");
+        case kCellError:
+            if (available < 1) return QM_ERR_FORMAT;
+            return SetText(cell, ErrorText(value[0]));
+        default:
+            return QM_ERR_FORMAT;
+    }
+}
+
+int DecodeCell(const uint8_t* record, uint32_t available, CellNode* cell) {
+    const uint8_t kind = record[kCellKindOffset];
+    const uint8_t* value = record + kCellValueOffset;
+    available -= kCellValueOffset;
+    if (kind == kCellReal && Read16(record) > kExtendedNumberSize + 4) return QM_ERR_FORMAT;
+    if (kind != kCellFormula) return DecodeTypedValue(kind, value, available, cell);
+    if (available < kFormulaOffset) return QM_ERR_FORMAT;
+    const uint32_t result = kFormulaOffset + value[kFormulaLengthOffset];
+    if (result > available) return QM_ERR_FORMAT;
+    // Only the result is kept: the cell takes the result's kind.
+    return DecodeTypedValue(value[0], value + result, available - result, cell);
+}
+
+class SpreadsheetStorage {
+public:
+    SpreadsheetStorage(FilterContext* context, const StorageBlock& block) : context_(context), block_(block) {}
+
+    [[nodiscard]] int Read() {
+        if (int code = CheckColumnTable(block_)) return code;
+        const uint32_t highest_column = HighestColumn(block_);
+        if (highest_column > kLastColumn) return QM_ERR_FORMAT;
+        const uint32_t highest_row = HighestRow(block_);
+        const uint16_t row_count = static_cast<uint16_t>(highest_row < kLastRow ? highest_row + 1 : kLastRow);
+
+        // A frame after a database zone keeps its own list, written after the database table.
+        CellNode* head = context_->primary_cells;
+        if (context_->database_zone_order != 0) {
+            if (!context_->secondary_cells && !(context_->secondary_cells = NewCellNode())) return QM_ERR_NO_MEMORY;
+            head = context_->secondary_cells;
+            context_->secondary_row_count = row_count;
+        } else {
+            context_->row_count = row_count;
+            context_->column_count = static_cast<uint16_t>(highest_column + 1);
+        }
+
+        uint16_t columns[kColumnSlotCount];
+        uint32_t column_total = 0;
+        for (uint32_t j = 0; j <= highest_column; ++j) {
+            if (ColumnHasCells(block_, j)) columns[column_total++] = static_cast<uint16_t>(j);
+        }
+
+        CellListBuilder list(context_, head);
+        uint32_t position = kFirstColumnRecord;
+        // Records past the stored columns are read through; no column takes their cells.
+        for (uint32_t n = 0; position < block_.length; ++n) {
+            const bool stored = n < column_total;
+            if (stored) list.StartColumn(columns[n]);
+            if (int code = ReadColumn(&position, stored ? &list : nullptr)) return code;
+        }
+        return 0;
+    }
+
+private:
+    [[nodiscard]] int ReadColumn(uint32_t* position, CellListBuilder* list) {
+        ColumnRecord column;
+        if (int code = ReadColumnRecord(block_, position, &column)) return code;
+        if (column.last_chunk < column.first_chunk) return QM_ERR_FORMAT;
+        const uint32_t slots = column.last_chunk - column.first_chunk + 1u;
+        if (slots > column.slot_capacity || slots > kMostChunksPerColumn) return QM_ERR_FORMAT;
+        for (uint32_t k = 0; k < slots && *position < block_.length; ++k) {
+            if (!ChunkPresent(column, k)) continue;
+            ChunkRecord chunk;
+            bool column_ends = false;
+            if (int code = ReadChunkRecord(block_, position, &chunk, &column_ends)) return code;
+            if (column_ends) break;
+            if (!list) continue;
+            if (int code = DecodeChunk(chunk, column.first_chunk + k, *list)) return code;
+        }
+        return 0;
+    }
+
+    [[nodiscard]] int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, CellListBuilder& list) {
+        if (chunk_number >= kChunkLimit) return QM_ERR_FORMAT;
+        uint32_t counted = 0;
+        for (uint32_t slot = 0; slot < kSlotsPerChunk; ++slot) {
+            uint32_t available = 0;
+            bool out_of_range = false;
+            const uint8_t* record = ChunkValue(chunk, slot, &available, &out_of_range);
+            if (out_of_range) return QM_ERR_FORMAT;
+            if (!record) continue;
+            if (available < kCellValueOffset) return QM_ERR_FORMAT;
+            if (record[kCellKindOffset] > kCellError) continue;  // kinds the table does not show
+            CellNode* cell = NewCellNode();
+            if (!cell) return QM_ERR_NO_MEMORY;
+            cell->row = static_cast<uint16_t>(chunk_number * kSlotsPerChunk + slot);
+            cell->style = static_cast<int16_t>(Read16(record + kStyleOffset));
+            if (int code = DecodeCell(record, available, cell)) {
+                FreeCellNode(cell);
+                return code;
+            }
+            list.Append(cell);
+            if (++counted == chunk.value_count) break;
+        }
+        return 0;
+    }
+
+    FilterContext* context_;
+    StorageBlock block_;
+};
+
+}  // namespace
+
+int ReadSpreadsheetZone(FilterContext* context) {
+    ZoneBlockReader reader(context);
+    if (int code = reader.Allocate()) return code;
+    for (int number = 1; number <= kMostZoneBlocks; ++number) {
+        int32_t length = 0;
+        if (int code = reader.ReadLength(&length)) return code;
+        if (int code = reader.ReadData(length, number == kStorageBlock)) return code;
+        if (number != kStorageBlock || reader.data_length() == 0) continue;
+        if (context->document_kind != kKindSpreadsheet || context->first_spreadsheet_done) continue;
+        if (int code = SpreadsheetStorage(context, reader.block()).Read()) return code;
+    }
+    return QM_ERR_FORMAT;
+}
+
+}  // namespace cells
