@@ -34,7 +34,7 @@ public:
 struct Recorder : IUiRenderer {
   void FillRect(const UiRect&, std::uint32_t) override {}
   void DrawBorder(const UiRect&, std::uint32_t, int) override {}
-  void DrawText(const UiRect&, std::wstring_view text, std::uint32_t, int, unsigned) override { texts.emplace_back(text); }
+  void DrawString(const UiRect&, std::wstring_view text, std::uint32_t, int, unsigned) override { texts.emplace_back(text); }
   void PushClip(const UiRect&) override {}
   void PopClip() override {}
   std::vector<std::wstring> texts;

@@ -117,5 +117,5 @@ void COptionUI::PaintText(IUiRenderer& renderer) {
   UiRect textRect = pos.Deflated(m_textPadding);
   textRect.left = mark.right + 6;
   std::uint32_t colour = IsEnabled() && IsMouseEnabled() ? m_textColor : m_disabledTextColor;
-  renderer.DrawText(textRect, GetText(), colour, m_font, m_textAlign);
+  renderer.DrawString(textRect, GetText(), colour, m_font, m_textAlign);
 }

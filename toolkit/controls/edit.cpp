@@ -37,5 +37,5 @@ void CEditUI::DoEvent(TEventUI& event) {
 
 void CEditUI::PaintText(IUiRenderer& renderer) {
   std::wstring shown = m_password ? std::wstring(m_text.size(), L'*') : m_text;
-  if (!shown.empty()) renderer.DrawText(GetPos().Deflated(m_textPadding), shown, CurrentTextColor(), m_font, m_textAlign);
+  if (!shown.empty()) renderer.DrawString(GetPos().Deflated(m_textPadding), shown, CurrentTextColor(), m_font, m_textAlign);
 }

@@ -62,7 +62,7 @@ void CListTextElementUI::PaintRow(IUiRenderer& renderer, CListUI& list, int inde
     if (text == nullptr || *text == L'\0') continue;
     UiRect rect{cell.left + 6, pos.top, cell.right - 4, pos.bottom};
     renderer.PushClip(rect);
-    renderer.DrawText(rect, text, list.m_itemTextColor, list.m_itemFont, kAlignLeft | kAlignVCenter);
+    renderer.DrawString(rect, text, list.m_itemTextColor, list.m_itemFont, kAlignLeft | kAlignVCenter);
     renderer.PopClip();
   }
 }

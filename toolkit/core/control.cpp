@@ -146,7 +146,7 @@ void CControlUI::PaintBackground(IUiRenderer& renderer) {
 
 void CControlUI::PaintText(IUiRenderer& renderer) {
   std::wstring text = GetText();
-  if (!text.empty()) renderer.DrawText(m_pos.Deflated(m_textPadding), text, CurrentTextColor(), m_font, m_textAlign);
+  if (!text.empty()) renderer.DrawString(m_pos.Deflated(m_textPadding), text, CurrentTextColor(), m_font, m_textAlign);
 }
 
 void CControlUI::PaintBorder(IUiRenderer& renderer) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/edit.h"
 #include "toolkit/core/container.h"
 #include "toolkit/window/window_wnd.h"
 
@@ -70,6 +72,7 @@ bool CPaintManagerUI::IsInside(const CControlUI* control, const CControlUI* subt
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
+  CloseNativeParts(control, false);
   if (IsInside(m_hot, control)) m_hot = nullptr;
   if (IsInside(m_pressed, control)) m_pressed = nullptr;
   if (IsInside(m_focus, control)) m_focus = nullptr;
@@ -291,6 +294,9 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       return true;
     case kAsyncNotifyMessage:
       DeliverQueuedNotifications();
+      return true;
+    case kEndNativeEditMessage:
+      if (m_nativeEditFor != nullptr) CloseNativeParts(m_nativeEditFor, true);
       return true;
     default:
       return false;

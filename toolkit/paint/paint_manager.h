@@ -96,11 +96,18 @@ public:
   // Native parts, provided by the platform side.
   void BeginNativeEdit(CEditUI* edit);
   void OpenComboDropDown(CComboUI* combo);
+  // Closes a native edit or drop-down that belongs to a control of the subtree;
+  // an edit hands its text back first when keepText is set.
+  void CloseNativeParts(CControlUI* subtree, bool keepText);
+  // The drop-down window tells its owner that it is gone.
+  void DropDownClosed(HWND dropDown);
   // Every image would be read again from the new skin; the layouts hold only colours, so a repaint is enough.
   void ReloadAllImages();
 
   // Message the queued notifications travel with.
   static constexpr UINT kAsyncNotifyMessage = WM_APP + 0x3A1;
+  // Posted by a native edit window when typing ends.
+  static constexpr UINT kEndNativeEditMessage = WM_APP + 0x3A2;
 
 private:
   void OnMouseMove(UiPoint pt);
@@ -129,4 +136,9 @@ private:
   UiSize m_initSize;
   UiSize m_clientSize;
   bool m_needLayout = true;
+  // The native edit window open over an edit control, and the open drop-down list.
+  CEditUI* m_nativeEditFor = nullptr;
+  HWND m_nativeEdit = nullptr;
+  CComboUI* m_dropDownFor = nullptr;
+  HWND m_dropDown = nullptr;
 };

@@ -35,7 +35,7 @@ public:
   void ApplyRoundCorners(const UiSize& corner);
   void AcceptDroppedFiles(bool accept);
   void EnableWindow(bool enable);
-  bool IsMinimized() const;
+  bool IsWindowMinimized() const;
   UiRect GetClientRect() const;
   UiPoint ScreenToClient(UiPoint pt) const;
   UiPoint ClientToScreen(UiPoint pt) const;

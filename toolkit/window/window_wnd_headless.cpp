@@ -147,7 +147,7 @@ void CWindowWnd::EnableWindow(bool enable) {
   if (UiHeadlessWindow* record = Find(m_hWnd)) record->enabled = enable;
 }
 
-bool CWindowWnd::IsMinimized() const { return false; }
+bool CWindowWnd::IsWindowMinimized() const { return false; }
 
 UiRect CWindowWnd::GetClientRect() const {
   UiHeadlessWindow* record = Find(m_hWnd);
