@@ -1,6 +1,8 @@
 // Embedded documents: the filter hands them back to the dispatcher, which
 // extracts them into the outer output, limits how deep they nest and keeps
 // a shared output budget.
+#include <string>
+
 #include "tests/dispatcher/dispatcher_fixture.h"
 
 namespace {
@@ -19,16 +21,16 @@ awbuilder::Document Embedding(const awbuilder::Document& inner) {
     return document;
 }
 
-awbuilder::Document SelfEmbedding() {
-    awbuilder::Document document = TextDocument({Text("Again")});
-    document.AddObjectZone({awbuilder::EmbeddedSelf()});
+// Documents embedded in each other five deep, as a document that embeds
+// itself would nest without end: "Level 0" holds "Level 1", and so on.
+awbuilder::Document NestedFiveDeep() {
+    awbuilder::Document document = TextDocument({Text("Level 5")});
+    for (int level = 4; level >= 0; --level) {
+        awbuilder::Document outer = TextDocument({Text("Level " + std::to_string(level))});
+        outer.AddObjectZone({awbuilder::EmbeddedDocument(document)});
+        document = outer;
+    }
     return document;
-}
-
-std::string Repeated(const std::string& text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += text;
-    return all;
 }
 
 TEST_F(DispatcherTest, AnEmbeddedDocumentsTextStandsWhereItIsEmbedded) {
@@ -51,10 +53,10 @@ TEST_F(DispatcherTest, TextOnlyInAnEmbeddedDocumentCountsAsText) {
     EXPECT_EQ(result, QM_OK);
 }
 
-TEST_F(DispatcherTest, ADocumentThatEmbedsItselfStopsBelowTheThirdLevel) {
-    const std::string path = Write("self.cwk", SelfEmbedding());
+TEST_F(DispatcherTest, NestingStopsBelowTheThirdLevel) {
+    const std::string path = Write("deep.cwk", NestedFiveDeep());
     int32_t result = -1;
-    EXPECT_EQ(TextOf(path, Utf8Options(kTolerant), &result), Repeated("Again\r", 4));
+    EXPECT_EQ(TextOf(path, Utf8Options(kTolerant), &result), "Level 0\rLevel 1\rLevel 2\rLevel 3\r");
     EXPECT_EQ(result, QM_OK);
     const std::vector<ReportedError> expected = {{4, "Drovix", QM_ERR_OLE_OUT_OF_LIMIT}};
     EXPECT_EQ(reported_errors, expected);
@@ -62,7 +64,7 @@ TEST_F(DispatcherTest, ADocumentThatEmbedsItselfStopsBelowTheThirdLevel) {
 
 TEST_F(DispatcherTest, WithoutToleranceTheNestingLimitFailsEveryLevel) {
     int32_t result = -1;
-    TextOf(Write("self.cwk", SelfEmbedding()), Utf8Options(kEmbedded), &result);
+    TextOf(Write("deep.cwk", NestedFiveDeep()), Utf8Options(kEmbedded), &result);
     EXPECT_EQ(result, QM_ERR_OLE_NOT_SUPPORTED);
     const std::vector<ReportedError> expected = {
         {4, "Drovix", QM_ERR_OLE_OUT_OF_LIMIT}, {3, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
