@@ -106,7 +106,11 @@ QM_STATIC_ASSERT(offsetof(CdrConverterState, output_count) == 8, "output count")
 QM_STATIC_ASSERT(offsetof(CdrConverterState, output_capacity) == 12, "output capacity");
 
 /* Source sets: "ISO-8859-1", "WINDOWS31J", "MACINTOSH". Targets: those and
- * every encoding name Quillmark offers. 0 on success. */
+ * every encoding name Quillmark offers. Names compare ignoring ASCII case.
+ * 0 on success; an unknown name or an output form outside 1 to 5 fails.
+ * The byte-order mark (start_of_output 1) is written for UCS-2, UTF-16 and
+ * UCS-4 only, before the first byte a converter produces; an empty piece
+ * gets none. Both substitution settings mean the target's own '?'. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrOpenConverter(CdrConverterState* state, const CdrConverterSettings* settings,
                                                          const char* target_name);                 /* 7003 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrAttachSource(CdrConverterState* state, const CdrSourceHeader* header,
@@ -117,14 +121,27 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingId(const char* source_name, in
  * the input of this thread's next CdrConvert. */
 QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2403 */
 /* Converts the loaded input into the output area; 0 on success. A character
- * the target cannot hold becomes the substitution character, never a failure. */
+ * the target cannot hold becomes the substitution character, never a failure,
+ * and so do bytes that are no character of the source set. Each piece ends in
+ * the target's initial state (ISO-2022 targets: back in ASCII). A piece that
+ * would not fit output_capacity fails, with nothing written past it. A loaded
+ * input is converted once. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrConvert(CdrConverterState* state);                       /* 7008 */
 QM_EXPORT void QM_CALL CdrAbandonConverter(CdrConverterState* state);                              /* 7004 */
-/* The largest count of the last conversion's output, at most budget, that
- * ends on a whole character of its target encoding. */
+/* The largest count of this thread's last conversion's output, at most budget
+ * and converted_length, that ends on a whole character of its target (for
+ * the ISO-2022 targets: where the text is back in ASCII); 0 when this thread's
+ * last conversion failed or there was none. The unconverted text and the name
+ * are not needed: the last conversion kept where its output may be cut. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrClipToBudget(const void* unconverted, int32_t converted_length,
                                                         uint32_t budget, const char* text_encoding); /* 9001 */
-/* Writes the charset name for a numeric code into buffer; 0 on success. */
+/* Writes the charset name for a numeric code into buffer; 0 on success. The
+ * codes are Windows code pages and the filter's source text code: 0 and 28591
+ * "ISO-8859-1", 2000 and 932 "WINDOWS31J", 10000 "MACINTOSH", 65001 "UTF-8",
+ * 1200 "UTF-16", 12000 "ISO-10646-UCS-4", 936 "ChineseGBK", 54936 "GB18030",
+ * 950 "ChineseBIG5", 51949 "KoreanKSC", 20932 "EUC-JP", 51932 "EUC-JP-FIX",
+ * 50220 "ISO-2022-JP". Another code, or a buffer too small, fails and leaves
+ * the buffer empty. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingNameForCode(int32_t code, char* buffer, int32_t capacity); /* 1000 */
 
 /* ---- Debug log ---- */
