@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/files/file_list.h"
+#include "engine/text/local_text.h"
+#include "tests/engine/support/fake_window.h"
+
+namespace quillmark {
+namespace {
+
+using testing::FakeWindow;
+
+FileEntry Entry(const std::wstring& name, const std::wstring& folder) {
+    FileEntry entry;
+    entry.name = name;
+    entry.folder = folder;
+    entry.encrypt_state = L"Unencrypted";
+    return entry;
+}
+
+#if defined(_WIN32)
+#define SEP L"\\"
+#else
+#define SEP L"/"
+#endif
+
+TEST(AddFileEntry, LeavesOutDuplicatesWithoutARowOrAMessage) {
+    const struct {
+        const wchar_t* first_folder;
+        const wchar_t* first_name;
+        const wchar_t* second_folder;
+        const wchar_t* second_name;
+        size_t entries;
+    } cases[] = {
+        {L"docs" SEP, L"a.cwk", L"docs" SEP, L"a.cwk", 1},  // the same file twice
+        {L"docs", L"a.cwk", L"docs" SEP, L"a.cwk", 1},      // a trailing separator makes no difference
+        {L"docs" SEP, L"A.CWK", L"docs" SEP, L"a.cwk", 2},  // names compare case-sensitively
+        {L"docs" SEP, L"a.cwk", L"Docs" SEP, L"a.cwk", 2},  // and folders too
+        {L"docs" SEP, L"a.cwk", L"docs2" SEP, L"a.cwk", 2},
+    };
+    for (const auto& c : cases) {
+        FileList files;
+        FakeWindow window;
+        AddFileEntry(files, window, Entry(c.first_name, c.first_folder));
+        AddFileEntry(files, window, Entry(c.second_name, c.second_folder));
+        EXPECT_EQ(files.Count(), c.entries);
+        EXPECT_EQ(window.rows_added, static_cast<int>(c.entries));
+        EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+TEST(AddFileEntry, AddsWaitingForConversionInTheCurrentLanguage) {
+    FileList files;
+    FakeWindow window;
+    text::SetTextLangId(text::kLangJapanese);
+    AddFileEntry(files, window, Entry(L"a.cwk", L"docs" SEP));
+    text::SetTextLangId(0);
+    ASSERT_TRUE(files.At(0).has_value());
+    EXPECT_EQ(files.At(0)->status, L"変換待ち");
+    EXPECT_FALSE(files.At(1).has_value());
+}
+
+TEST(FileList, KeepsItsOrderWhileARunHoldsIt) {
+    FileList files;
+    FakeWindow window;
+    AddFileEntry(files, window, Entry(L"b.cwk", L"d" SEP));
+    AddFileEntry(files, window, Entry(L"a.cwk", L"d" SEP));
+    files.HoldForRun(true);
+    EXPECT_FALSE(files.RemoveAt(0));
+    EXPECT_FALSE(files.Move(0, 1));
+    EXPECT_FALSE(files.Clear());
+    EXPECT_FALSE(files.Sort([](const FileEntry& a, const FileEntry& b) { return a.name < b.name; }));
+    // A drop during a run still appends, after the entries the run addresses.
+    AddFileEntry(files, window, Entry(L"c.cwk", L"d" SEP));
+    EXPECT_EQ(files.Count(), 3u);
+    EXPECT_EQ(files.At(0)->name, L"b.cwk");
+    files.HoldForRun(false);
+    EXPECT_TRUE(files.Sort([](const FileEntry& a, const FileEntry& b) { return a.name < b.name; }));
+    EXPECT_EQ(files.At(0)->name, L"a.cwk");
+    EXPECT_TRUE(files.Move(0, 2));
+    EXPECT_EQ(files.At(2)->name, L"a.cwk");
+    EXPECT_TRUE(files.RemoveAt(2));
+    EXPECT_FALSE(files.RemoveAt(2));
+    EXPECT_TRUE(files.Clear());
+    EXPECT_EQ(files.Count(), 0u);
+}
+
+TEST(ResetStatuses, PutsEveryEntryBackToWaitingAndRedraws) {
+    FileList files;
+    FakeWindow window;
+    AddFileEntry(files, window, Entry(L"a.cwk", L"d" SEP));
+    AddFileEntry(files, window, Entry(L"b.cwk", L"d" SEP));
+    ASSERT_TRUE(files.SetStatus(0, L"Success!"));
+    ASSERT_TRUE(files.SetStatus(1, L"Failed!"));
+    EXPECT_FALSE(files.SetStatus(2, L"Failed!"));
+    ResetStatuses(files, window);
+    EXPECT_EQ(files.At(0)->status, L"Waiting conversion");
+    EXPECT_EQ(files.At(1)->status, L"Waiting conversion");
+    EXPECT_EQ(window.redraws, 1);
+}
+
+}  // namespace
+}  // namespace quillmark
