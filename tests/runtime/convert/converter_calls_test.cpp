@@ -72,13 +72,14 @@ TEST(ConverterRefuses, NullPointersAndStatesNeverOpened) {
     ASSERT_EQ(CdrOpenConverter(&state, &settings, "UTF-8"), 0);
     EXPECT_NE(CdrAttachSource(&state, &header, nullptr), 0);
     char output[16];
+    char scratch[16];
     state.output.data = output;
     state.output_capacity = sizeof output;
-    CdrLoadInput(output, "", 0, 0);
+    CdrLoadInput(scratch, "", 0, 0);
     EXPECT_NE(CdrConvert(&state), 0) << "no source attached";
     ASSERT_EQ(CdrAttachSource(&state, &header, "ISO-8859-1"), 0);
     CdrAbandonConverter(&state);
-    CdrLoadInput(output, "", 0, 0);
+    CdrLoadInput(scratch, "", 0, 0);
     EXPECT_NE(CdrConvert(&state), 0) << "abandoned";
 }
 
