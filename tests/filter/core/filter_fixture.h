@@ -52,9 +52,17 @@ struct Extraction {
 
 class FilterTest : public ::testing::Test {
 protected:
+    // Memory-backed where the system has it: the damaged-input tests create
+    // and delete many thousands of files.
+    static std::filesystem::path ScratchRoot() {
+        std::error_code error;
+        if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     FilterTest() {
         std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() / ("ostrel-test-" + std::to_string(random()));
+        folder_ = ScratchRoot() / ("ostrel-test-" + std::to_string(random()));
         std::filesystem::create_directories(folder_);
     }
     ~FilterTest() override {

@@ -1,0 +1,113 @@
+// Text zones: the character mapping, the document's character sets and
+// two-byte characters across runs.
+#include <algorithm>
+
+#include "tests/filter/core/filter_fixture.h"
+
+namespace filter_test {
+namespace {
+
+using awbuilder::Bytes;
+using awbuilder::Document;
+using awbuilder::Text;
+using awbuilder::TextHex;
+using awbuilder::TextRun;
+
+class TextZoneTest : public FilterTest {
+protected:
+    Extraction ExtractRuns(const std::vector<TextRun>& runs, uint16_t source_text_code = QM_SOURCE_TEXT_LATIN1) {
+        Document document;
+        document.AddTextZone(runs);
+        return ExtractFile(WriteDocument(document), ReportFor(source_text_code));
+    }
+};
+
+struct TextCase {
+    const char* what;
+    std::vector<TextRun> runs;
+    uint16_t source_text_code;
+    std::string text;  // UTF-8
+};
+
+TEST_F(TextZoneTest, RunsAreMappedAndConverted) {
+    const TextCase cases[] = {
+        {"control codes", {Text("A\tB\x0b" "C\x01" "D\x0c" "E\x02" "F\xd0" "G")}, 0, "A B\rC\rD\rE F-G\r"},
+        {"a trailing zero byte is dropped", {Text(std::string("Hi\0", 3))}, 0, "Hi\r"},
+        {"Latin-1", {Text("caf\xe9")}, 0, "caf\xc3\xa9\r"},
+        {"any other code is Latin-1", {Text("caf\xe9")}, 1252, "caf\xc3\xa9\r"},
+        {"Mac OS Roman", {Text("caf\x8e")}, QM_SOURCE_TEXT_MAC_ROMAN, "caf\xc3\xa9\r"},
+        {"Shift-JIS", {TextHex("82a0 82a2")}, QM_SOURCE_TEXT_SHIFT_JIS, "\xe3\x81\x82\xe3\x81\x84\r"},
+        // A trail byte that would be mapped on its own is copied.
+        {"Shift-JIS trail byte", {TextHex("82d0")}, QM_SOURCE_TEXT_SHIFT_JIS, "\xe3\x81\xb2\r"},
+        // In single-byte text the lead-byte range holds letters.
+        {"control code after a Latin-1 letter", {Text("\xe9\x09x")}, 0, "\xc3\xa9 x\r"},
+        {"single-byte run of one high letter", {Text("a"), Text("\xe9")}, 0, "a\xc3\xa9\r"},
+    };
+    for (const TextCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Extraction extraction = ExtractRuns(test.runs, test.source_text_code);
+        EXPECT_EQ(extraction.result, QM_OK);
+        EXPECT_EQ(extraction.text, test.text);
+    }
+}
+
+TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
+    const TextCase cases[] = {
+        {"lead byte ends a run", {TextHex("41 82"), TextHex("a0 42")}, QM_SOURCE_TEXT_SHIFT_JIS, "A\xe3\x81\x82" "B\r"},
+        {"a run of one lead byte", {TextHex("82"), TextHex("a2")}, QM_SOURCE_TEXT_SHIFT_JIS, "\xe3\x81\x84\r"},
+        {"a lead byte carried out of the last run is dropped", {TextHex("41"), TextHex("82")}, QM_SOURCE_TEXT_SHIFT_JIS,
+         "A\r"},
+    };
+    for (const TextCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Extraction extraction = ExtractRuns(test.runs, test.source_text_code);
+        EXPECT_EQ(extraction.result, QM_OK);
+        EXPECT_EQ(extraction.text, test.text);
+    }
+}
+
+TEST_F(TextZoneTest, ARunLongerThanTheWorkBufferIsWrittenWhole) {
+    const std::string text(20000, 'x');
+    const Extraction extraction = ExtractRuns({Text(text), Text("end")});
+    EXPECT_EQ(extraction.result, QM_OK);
+    EXPECT_EQ(extraction.text, text + "end\r");
+}
+
+TEST_F(TextZoneTest, ARunCutShortByTheEndOfTheFileWritesOnlyItsOwnBytes) {
+    Document document;
+    document.AddTextZone({Text("AAAAAAAA"), Text("BBBBBBBB")});
+    Bytes bytes = document.Build();
+    const std::string second_chunk = "BBBBBBBB";
+    const auto at = std::search(bytes.begin(), bytes.end(), second_chunk.begin(), second_chunk.end());
+    ASSERT_NE(at, bytes.end());
+    bytes.erase(at + 3, bytes.end());
+    const Extraction extraction = ExtractFile(WriteDocument(bytes));
+    EXPECT_EQ(extraction.result, QM_ERR_FORMAT);
+    EXPECT_EQ(extraction.text, "AAAAAAAABBB\r");
+}
+
+struct DamagedRunCase {
+    const char* what;
+    TextRun run;
+    int result;
+};
+
+TEST_F(TextZoneTest, InconsistentRunTablesAreRefused) {
+    TextRun wrong_chunk = Text("abc");
+    wrong_chunk.chunk_length = 4;
+    TextRun empty = Text("");
+    TextRun early_start = Text("abc");
+    early_start.start = 0;
+    DamagedRunCase cases[] = {
+        {"chunk length differs from the table", wrong_chunk, QM_ERR_FORMAT},
+        {"run of length 0", empty, QM_ERR_FORMAT},
+        {"run starts inside the one before", early_start, QM_ERR_FORMAT},
+    };
+    for (const DamagedRunCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(ExtractRuns({Text("first"), test.run}).result, test.result);
+    }
+}
+
+}  // namespace
+}  // namespace filter_test
