@@ -170,7 +170,7 @@ struct TargetEntry {
 // Splits the output of one character of a stateful target into the escape
 // sequence that designates its set and the character's own bytes. ASCII,
 // the escape character included, passes through in the initial state.
-TargetEntry SplitDesignation(uint32_t code_point, const std::string& output, const TargetSpec& spec,
+TargetEntry SplitDesignation(uint32_t code_point, const std::string& output, const TargetSpec& target,
                              std::vector<std::string>& designations) {
     const std::string reset = kAsciiDesignation;
     if (code_point < 0x80 && output == std::string(1, static_cast<char>(code_point))) return {1, 0, output};
@@ -183,7 +183,7 @@ TargetEntry SplitDesignation(uint32_t code_point, const std::string& output, con
     if (rest.size() < reset.size() || rest.compare(rest.size() - reset.size(), reset.size(), reset) != 0)
         Fail("a character does not end with the return to ASCII");
     rest.resize(rest.size() - reset.size());
-    if (spec.designation_from != nullptr && designation == spec.designation_from) designation = spec.designation_to;
+    if (target.designation_from != nullptr && designation == target.designation_from) designation = target.designation_to;
     auto found = std::find(designations.begin(), designations.end(), designation);
     if (found == designations.end()) found = designations.insert(designations.end(), designation);
     return {static_cast<int>(rest.size()), static_cast<int>(found - designations.begin()), rest};
@@ -206,26 +206,26 @@ std::string EscapedString(const std::string& bytes) {
     return text + "\"";
 }
 
-void WriteTarget(std::ofstream& out, const TargetSpec& spec, const std::vector<uint32_t>& repertoire) {
-    Converter encoder(spec.iconv_name, "UCS-4BE");
+void WriteTarget(std::ofstream& out, const TargetSpec& target, const std::vector<uint32_t>& repertoire) {
+    Converter encoder(target.iconv_name, "UCS-4BE");
     std::vector<std::string> designations{kAsciiDesignation};
-    out << "\nconst TargetCode " << spec.symbol << "[] = {  // iconv " << spec.iconv_name << "\n";
+    out << "\nconst TargetCode " << target.symbol << "[] = {  // iconv " << target.iconv_name << "\n";
     for (uint32_t code_point : repertoire) {
         std::optional<std::string> output = encoder.Run(CodePointAsUcs4(code_point));
         TargetEntry entry;
-        if (output && spec.designations_symbol != nullptr) entry = SplitDesignation(code_point, *output, spec, designations);
+        if (output && target.designations_symbol != nullptr) entry = SplitDesignation(code_point, *output, target, designations);
         else if (output) entry = {static_cast<int>(output->size()), 0, *output};
-        if (entry.length > 4) Fail(std::string("character longer than 4 bytes in ") + spec.iconv_name);
+        if (entry.length > 4) Fail(std::string("character longer than 4 bytes in ") + target.iconv_name);
         if (code_point == '?' && (entry.length != 1 || entry.charset != 0 || entry.bytes[0] != '?'))
-            Fail(std::string("no ASCII question mark in ") + spec.iconv_name);
+            Fail(std::string("no ASCII question mark in ") + target.iconv_name);
         out << "    {" << entry.length << ", " << entry.charset << ", {";
         for (int i = 0; i < 4; ++i)
             out << (i ? ", " : "") << Hex(i < entry.length ? static_cast<unsigned char>(entry.bytes[i]) : 0);
         out << "}},  // U+" << Hex(static_cast<int>(code_point)).substr(2) << "\n";
     }
     out << "};\n";
-    if (spec.designations_symbol == nullptr) return;
-    out << "\nconst char* const " << spec.designations_symbol << "[] = {";
+    if (target.designations_symbol == nullptr) return;
+    out << "\nconst char* const " << target.designations_symbol << "[] = {";
     for (size_t i = 0; i < designations.size(); ++i) out << (i ? ", " : "") << EscapedString(designations[i]);
     out << "};\n";
 }
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
         out << "\n  },";
     }
     out << "\n};\n";
-    for (const TargetSpec& spec : kTargets) WriteTarget(out, spec, repertoire);
+    for (const TargetSpec& target : kTargets) WriteTarget(out, target, repertoire);
     out << "\n}  // namespace caldrun::convert\n";
     out.close();
     if (!out) Fail(std::string("cannot write ") + argv[1]);
