@@ -3,6 +3,7 @@
 #define QM_BUILDER_BYTE_WRITER_H
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "builder/document_builder.h"
@@ -13,18 +14,26 @@ class ByteWriter {
  public:
   explicit ByteWriter(Bytes& out) : out_(out) {}
 
-  void U8(uint8_t value) { out_.push_back(value); }
+  void U8(uint8_t value) { Append(&value, 1); }
   void U16(uint16_t value) {
-    U8(static_cast<uint8_t>(value >> 8));
-    U8(static_cast<uint8_t>(value));
+    const uint8_t bytes[] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    Append(bytes, sizeof bytes);
   }
   void U32(uint32_t value) {
     U16(static_cast<uint16_t>(value >> 16));
     U16(static_cast<uint16_t>(value));
   }
-  void Zeros(size_t count) { out_.insert(out_.end(), count, 0); }
-  void Append(const Bytes& bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
-  void Append(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
+  void Zeros(size_t count) { out_.resize(out_.size() + count); }
+  void Append(const Bytes& bytes) { Append(bytes.data(), bytes.size()); }
+  void Append(std::string_view text) { Append(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+  // Grows by resizing and copying: g++ 12 reports false array-bounds
+  // warnings for vector insertions into small buffers.
+  void Append(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;
+    const size_t at = out_.size();
+    out_.resize(at + count);
+    std::memcpy(out_.data() + at, bytes, count);
+  }
   // A 32-bit length, then the bytes.
   void Block(const Bytes& bytes) {
     U32(static_cast<uint32_t>(bytes.size()));

@@ -1,4 +1,5 @@
 // Puts a document together in file order: header, zone list, style section.
+#include <algorithm>
 #include <cstdio>
 
 #include "builder/sections.h"
@@ -56,6 +57,19 @@ void WriteDirectoryEntry(const DirectoryEntry& entry, uint16_t position, ByteWri
 Zone& Document::AddZone(Zone zone) {
   zones.push_back(std::move(zone));
   return zones.back();
+}
+
+uint16_t Document::AddCellFormat(const CellFormat& format) {
+  // Style 0, which unformatted cells carry, keeps the general format.
+  if (style.cell_formats.empty()) {
+    style.cell_formats.push_back(CellFormat{});
+    style.styles.push_back({0, 0});
+  }
+  uint16_t next_style = 0;
+  for (const StyleEntry& entry : style.styles) next_style = std::max<uint16_t>(next_style, entry.index + 1);
+  style.styles.push_back({next_style, static_cast<uint16_t>(style.cell_formats.size())});
+  style.cell_formats.push_back(format);
+  return next_style;
 }
 
 Bytes Document::Build() const {

@@ -92,6 +92,94 @@ ObjectEntry BlockObject(Bytes block);  // kind 8, variant 0
 ObjectEntry DataLessObject();          // kind 1, variant 1
 ObjectEntry PlainObject();             // kind 1, variant 0
 
+// --- Spreadsheet zones -----------------------------------------------------------
+
+// A cell record's kind byte and the value bytes that follow its style number.
+struct CellValue {
+  uint8_t kind = 0;
+  Bytes bytes;
+};
+
+CellValue SmallIntegerCell(int16_t value);  // kind 0
+CellValue IntegerCell(int32_t value);       // kind 1
+CellValue RealCell(double value);           // kind 2, an extended number
+CellValue TextCell(std::string_view text);  // kind 3, at most 255 bytes
+CellValue BooleanCell(uint8_t value);       // kind 5: 0 false, else true
+CellValue ErrorCell(uint8_t number);        // kind 6: 0 #ERROR!, 1 #N/A!, 2 #DIV/0! ... 9 #TIME!
+// Kind 4: the result (any of the kinds above) after the formula's own bytes.
+CellValue FormulaCell(const CellValue& result, Bytes formula = {});
+CellValue RawCell(uint8_t kind, Bytes bytes);
+
+struct Cell {
+  uint16_t row = 0;
+  uint8_t column = 0;
+  CellValue value;
+  uint16_t style = 0;  // looked up in the STYL block, see Document::AddCellFormat
+};
+
+struct Spreadsheet {
+  std::vector<Cell> cells;
+  std::optional<uint16_t> highest_column;  // damage: default the highest column holding a cell
+  std::optional<uint16_t> highest_row;     // damage: default the highest row holding a cell
+
+  Spreadsheet& Set(uint16_t row, uint8_t column, CellValue value, uint16_t style = 0);
+};
+
+// --- Database zones ------------------------------------------------------------
+
+enum class FieldType : uint8_t {
+  Text = 0,
+  Number = 1,
+  Date = 2,  // values are day numbers
+  Time = 3,  // values are fractions of a day
+  PopUpMenu = 4,  // values are 1-based item numbers
+  CheckBox = 5,   // values are 0 or 1
+  RadioButtons = 6,  // as PopUpMenu
+  Calculated = 7,
+  Summary = 8,  // a calculated value too
+};
+
+struct Field {
+  Field(std::string name = {}, FieldType type = FieldType::Text) : name(std::move(name)), type(type) {}
+
+  std::string name;  // at most 63 bytes
+  FieldType type;
+  uint8_t result_type = 0;  // calculated fields: 0 or 1 number, 2 date, 3 time
+  uint8_t flags = 0;        // definition byte 118
+  uint8_t variant = 0;      // definition byte 121: 7 on a number field, or 8 with flag 0x80 (a second extra block)
+  std::vector<std::string> items;       // pop-up menus and radio buttons
+  std::optional<std::vector<Bytes>> extra_blocks;  // damage: replaces the extra data blocks
+  std::optional<uint16_t> format;       // a style number, see Document::AddCellFormat
+};
+
+// A stored value record: record word, length bytes and the data.
+struct FieldValue {
+  Bytes record;
+};
+
+FieldValue TextValue(std::string_view text);  // up to 4095 bytes; "" is an empty text
+FieldValue NumberValue(double value);         // numbers, dates, times, choices and check boxes
+FieldValue CalculatedNumber(double value);
+FieldValue CalculatedText(std::string_view text);  // up to 255 bytes
+FieldValue CalculatedError();
+FieldValue RawValue(Bytes record);
+
+struct Record {
+  uint16_t number = 0;  // the record number that places its values in the chunks
+  std::vector<std::optional<FieldValue>> values;  // by field; nullopt: no value stored
+};
+
+struct Database {
+  std::vector<Field> fields;
+  std::vector<Record> records;  // in the order the record list gives
+  uint16_t block_pairs = 1;     // E: the zone has 2E + 11 blocks
+  bool storage_in_block_3 = false;  // a block 3 longer than 255 bytes is read as the storage block
+
+  // Appends a record; its number defaults to its position in the list.
+  Database& Add(std::vector<std::optional<FieldValue>> values);
+  Database& Add(uint16_t number, std::vector<std::optional<FieldValue>> values);
+};
+
 // --- Zones --------------------------------------------------------------------
 
 // The directory entry that follows a zone's "DSET" tag.
@@ -114,6 +202,8 @@ struct Zone {
 
 Zone TextZone(const std::vector<TextRun>& runs);
 Zone ObjectZone(const std::vector<ObjectEntry>& objects);
+Zone SpreadsheetZone(const Spreadsheet& sheet);
+Zone DatabaseZone(const Database& database);
 Zone SkippedZoneA(const std::vector<Bytes>& blocks);  // type 4
 Zone SkippedZoneB(const std::vector<Bytes>& blocks);  // type 5, one record per block
 // Any type, including ones no reader knows; data is written as it stands.
@@ -137,11 +227,29 @@ struct StyleEntry {
   uint16_t value = 0;  // entry offset 20
 };
 
+enum class FormatKind : uint8_t {
+  General = 0,
+  Currency = 1,
+  Percent = 2,
+  Scientific = 3,
+  Fixed = 4,
+  // 5 to 17: date and time forms
+};
+
+// An entry of the CELL block.
+struct CellFormat {
+  uint8_t kind = 0;  // a FormatKind, or a date or time form 5 to 17
+  uint8_t decimals = 0;
+  bool thousands = false;
+  bool parentheses = false;
+};
+
 struct StyleSection {
   Bytes first_block = Bytes(24);    // after the tag that ends the zone list
   std::string marker = "HDNI";      // damage: "CUTS", or "" to leave it out
   Bytes second_block = Bytes(2);
   std::vector<StyleEntry> styles;   // the STYL block
+  std::vector<CellFormat> cell_formats;  // the CELL block, written when not empty
   // Blocks written after STYL and before NAME (e.g. a CELL block).
   std::vector<TaggedBlock> extra_blocks;
   std::optional<std::vector<TaggedBlock>> blocks;  // damage: replaces every tagged block
@@ -161,6 +269,12 @@ struct Document {
   Zone& AddZone(Zone zone);
   Zone& AddTextZone(const std::vector<TextRun>& runs) { return AddZone(TextZone(runs)); }
   Zone& AddObjectZone(const std::vector<ObjectEntry>& objects) { return AddZone(ObjectZone(objects)); }
+  Zone& AddSpreadsheetZone(const Spreadsheet& sheet) { return AddZone(SpreadsheetZone(sheet)); }
+  Zone& AddDatabaseZone(const Database& database) { return AddZone(DatabaseZone(database)); }
+
+  // Adds the format to the CELL block and a STYL entry pointing at it; gives
+  // the style number for cells and fields.
+  uint16_t AddCellFormat(const CellFormat& format);
 
   // The document's bytes. An object marked embeds_self holds the bytes this
   // document has when each such object holds an empty file.
@@ -172,6 +286,10 @@ struct Document {
 Document LargeTextDocument(size_t text_bytes);
 
 [[nodiscard]] bool WriteBytes(const std::string& path, const Bytes& bytes);
+// The 10-byte extended number: sign and 15-bit exponent biased by 16383, then
+// a 64-bit mantissa whose first bit weighs 1.
+Bytes ExtendedNumber(double value);
+
 // Hex digits, spaces allowed between them ("82a0 82a2"); nullopt when malformed.
 std::optional<Bytes> BytesFromHex(std::string_view hex);
 

@@ -1,5 +1,5 @@
 // The style section after the zone list: a skipped block, "HDNI", a second
-// block, "STYL", 8 bytes, then tagged blocks from STYL to NAME.
+// block, "STYL", 8 bytes, then tagged blocks: STYL, CELL, the extra ones, NAME.
 #include <algorithm>
 
 #include "builder/sections.h"
@@ -41,6 +41,21 @@ TaggedBlock StylBlock(const std::vector<StyleEntry>& styles, uint8_t version) {
   return block;
 }
 
+// 20-byte entries from 22; the format bytes stand at 10, 11, 14 and 15 (bytes 4
+// and 5 hold a use count, left 0).
+TaggedBlock CellBlock(const std::vector<CellFormat>& formats) {
+  TaggedBlock block = EmptyBlock("CELL", 20, 10);
+  for (const CellFormat& format : formats) {
+    Bytes entry(20);
+    entry[10] = format.kind;
+    entry[11] = format.decimals;
+    entry[14] = format.thousands ? 1 : 0;
+    entry[15] = format.parentheses ? 1 : 0;
+    block.entries.push_back(entry);
+  }
+  return block;
+}
+
 TaggedBlock NameBlock() { return EmptyBlock("NAME", 36, 4); }
 
 void WriteTaggedBlock(const TaggedBlock& block, ByteWriter& out) {
@@ -75,6 +90,7 @@ void WriteStyleSection(const StyleSection& style, uint8_t version, ByteWriter& o
     return;
   }
   WriteTaggedBlock(StylBlock(style.styles, version), out);
+  if (!style.cell_formats.empty()) WriteTaggedBlock(CellBlock(style.cell_formats), out);
   for (const TaggedBlock& block : style.extra_blocks) WriteTaggedBlock(block, out);
   WriteTaggedBlock(NameBlock(), out);
 }

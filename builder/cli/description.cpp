@@ -1,10 +1,9 @@
 #include "builder/cli/description.h"
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 
-#include "builder/cli/description_lines.h"
+#include "builder/cli/description_cells.h"
 
 namespace awbuilder {
 namespace {
@@ -26,17 +25,6 @@ bool ReadWholeFile(const std::string& path, Bytes& bytes) {
   return ok;
 }
 
-// Decimal, or hexadecimal after "0x".
-bool ParseNumber(const std::string& word, uint64_t& value) {
-  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-  const char* first = word.data() + (hex ? 2 : 0);
-  const char* last = word.data() + word.size();
-  const auto [end, problem] = std::from_chars(first, last, value, hex ? 16 : 10);
-  return problem == std::errc() && end == last && first != last;
-}
-
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
 class DescriptionParser {
  public:
   DescriptionParser(std::vector<DescriptionLine> lines, std::string base_dir)
@@ -53,14 +41,15 @@ class DescriptionParser {
  private:
   // Reads document lines up to "end" or the end of the description.
   bool ParseDocument(Document& document) {
+    StyleNames styles;
     while (next_ < lines_.size() && Keyword(lines_[next_]) != "end") {
       const DescriptionLine& line = lines_[next_++];
-      if (!DocumentLine(line, document)) return false;
+      if (!DocumentLine(line, document, styles)) return false;
     }
     return true;
   }
 
-  bool DocumentLine(const DescriptionLine& line, Document& document) {
+  bool DocumentLine(const DescriptionLine& line, Document& document, StyleNames& styles) {
     const std::string& keyword = Keyword(line);
     Header& header = document.header;
     const std::map<std::string, SummaryString*> summaries = {
@@ -107,6 +96,12 @@ class DescriptionParser {
       return TextBlock(line, document);
     } else if (keyword == "object") {
       return ObjectBlock(line, document);
+    } else if (keyword == "cell-format") {
+      return Taken(line, ParseCellFormat(line, document, styles));
+    } else if (keyword == "spreadsheet") {
+      return SpreadsheetBlock(line, styles, document);
+    } else if (keyword == "database") {
+      return DatabaseBlock(line, styles, document);
     } else if (keyword == "skipped-a" || keyword == "skipped-b") {
       std::vector<Bytes> blocks;
       for (size_t i = 1; i < line.tokens.size(); ++i) blocks.push_back(ToBytes(line.tokens[i].value));
@@ -178,6 +173,39 @@ class DescriptionParser {
     return Close(opening);
   }
 
+  bool SpreadsheetBlock(const DescriptionLine& opening, const StyleNames& styles, Document& document) {
+    Spreadsheet sheet;
+    while (next_ < lines_.size() && Keyword(lines_[next_]) != "end") {
+      const DescriptionLine& line = lines_[next_++];
+      if (Keyword(line) != "cell") return Fail(line, "unknown keyword \"" + Keyword(line) + "\" in a spreadsheet");
+      if (!Taken(line, ParseCell(line, styles, sheet))) return false;
+    }
+    document.AddSpreadsheetZone(sheet);
+    return Close(opening);
+  }
+
+  bool DatabaseBlock(const DescriptionLine& opening, const StyleNames& styles, Document& document) {
+    Database database;
+    while (next_ < lines_.size() && Keyword(lines_[next_]) != "end") {
+      const DescriptionLine& line = lines_[next_++];
+      const std::string& keyword = Keyword(line);
+      std::string error;
+      if (keyword == "field") {
+        error = ParseField(line, styles, database);
+      } else if (keyword == "record") {
+        error = ParseRecord(line, database);
+      } else {
+        error = "unknown keyword \"" + keyword + "\" in a database";
+      }
+      if (!Taken(line, error)) return false;
+    }
+    document.AddDatabaseZone(database);
+    return Close(opening);
+  }
+
+  // True when a line parser took the line (no error).
+  bool Taken(const DescriptionLine& line, const std::string& error) { return error.empty() || Fail(line, error); }
+
   // Consumes the "end" of the block opened at `opening`.
   bool Close(const DescriptionLine& opening) {
     if (next_ == lines_.size()) return Fail(opening, "block has no \"end\"");
@@ -186,13 +214,6 @@ class DescriptionParser {
   }
 
   static const std::string& Keyword(const DescriptionLine& line) { return line.tokens[0].value; }
-
-  // The tokens from `first` on, one after the other.
-  static std::string Joined(const DescriptionLine& line, size_t first) {
-    std::string joined;
-    for (size_t i = first; i < line.tokens.size(); ++i) joined += line.tokens[i].value;
-    return joined;
-  }
 
   bool Arguments(const DescriptionLine& line, size_t count) {
     if (line.tokens.size() > count) return true;

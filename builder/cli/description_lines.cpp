@@ -1,5 +1,8 @@
 #include "builder/cli/description_lines.h"
 
+#include <charconv>
+#include <cstdlib>
+
 #include "builder/document_builder.h"
 
 namespace awbuilder {
@@ -115,6 +118,27 @@ bool SplitDescription(std::string_view text, std::vector<DescriptionLine>& lines
     if (!parsed.tokens.empty()) lines.push_back(std::move(parsed));
   }
   return true;
+}
+
+std::string Joined(const DescriptionLine& line, size_t first) {
+  std::string joined;
+  for (size_t i = first; i < line.tokens.size(); ++i) joined += line.tokens[i].value;
+  return joined;
+}
+
+bool ParseNumber(const std::string& word, uint64_t& value) {
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const char* first = word.data() + (hex ? 2 : 0);
+  const char* last = word.data() + word.size();
+  const auto [end, problem] = std::from_chars(first, last, value, hex ? 16 : 10);
+  return problem == std::errc() && end == last && first != last;
+}
+
+bool ParseReal(const std::string& word, double& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size();
 }
 
 }  // namespace awbuilder

@@ -3,9 +3,12 @@
 #ifndef QM_BUILDER_CLI_DESCRIPTION_LINES_H
 #define QM_BUILDER_CLI_DESCRIPTION_LINES_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "builder/document_builder.h"
 
 namespace awbuilder {
 
@@ -21,6 +24,13 @@ struct DescriptionLine {
 
 // Gives false and sets `error` on an unterminated text or bad escape or hex.
 [[nodiscard]] bool SplitDescription(std::string_view text, std::vector<DescriptionLine>& lines, std::string& error);
+
+inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+// The tokens from `first` on, one after the other.
+std::string Joined(const DescriptionLine& line, size_t first);
+// Decimal, or hexadecimal after "0x".
+[[nodiscard]] bool ParseNumber(const std::string& word, uint64_t& value);
+[[nodiscard]] bool ParseReal(const std::string& word, double& value);
 
 }  // namespace awbuilder
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "builder/document_builder.h"
 
@@ -117,6 +119,56 @@ inline ByteReader AtZoneList(const Bytes& bytes) {
   ByteReader in(bytes);
   ReadHeaderStrings(in);
   return in;
+}
+
+// Values by column, then by row or record number: each the bytes at its offset
+// up to the chunk's end.
+using StoredValues = std::map<int, std::map<int, Bytes>>;
+
+// Reads a storage block (length word included) as its column table, column
+// records and chunk records lay it out.
+inline StoredValues ReadStorageBlock(const Bytes& block) {
+  ByteReader in(block);
+  EXPECT_EQ(in.U32(), block.size());
+  in.Skip(2);
+  EXPECT_EQ(in.U32(), 1032u);
+  EXPECT_EQ(in.Tag(), "CTAB");
+  in.Skip(4);
+  std::vector<int> columns;
+  for (int slot = 0; slot < 256; ++slot) {
+    if (in.U32() != 0) columns.push_back(slot);
+  }
+  StoredValues values;
+  for (int column : columns) {
+    const uint32_t size = in.U32();
+    EXPECT_EQ(in.Tag(), "COLM");
+    const uint16_t first = in.U16();
+    const uint16_t last = in.U16();
+    EXPECT_EQ(size, 8u + 4u * (last - first + 1));
+    std::vector<int> chunks;
+    for (int chunk = first; chunk <= last; ++chunk) {
+      if (in.U32() != 0) chunks.push_back(chunk);
+    }
+    for (int chunk : chunks) {
+      const size_t tag_at = in.At() + 4;
+      const Bytes record = in.Block();
+      ByteReader chunk_in(record);
+      EXPECT_EQ(chunk_in.Tag(), "CHNK");
+      const uint16_t count = chunk_in.U16();
+      chunk_in.Skip(6);
+      int found = 0;
+      for (int slot = 0; slot < 64; ++slot) {
+        const uint16_t offset = chunk_in.U16();
+        if (offset == 0) continue;
+        ++found;
+        values[column][chunk * 64 + slot] = Bytes(block.begin() + static_cast<std::ptrdiff_t>(tag_at + offset),
+                                                  block.begin() + static_cast<std::ptrdiff_t>(tag_at + record.size()));
+      }
+      EXPECT_EQ(found, count);
+    }
+  }
+  EXPECT_TRUE(in.AtEnd());
+  return values;
 }
 
 }  // namespace awbuilder::testing
