@@ -1,0 +1,104 @@
+// Embedded documents: refused, skipped, or extracted through the dispatcher
+// into the same output, and never a temporary file left behind.
+#include <cstdlib>
+
+#include "tests/filter/core/filter_fixture.h"
+
+namespace filter_test {
+namespace {
+
+using awbuilder::Bytes;
+using awbuilder::Document;
+using awbuilder::Text;
+
+Document Holding(const awbuilder::ObjectEntry& object) {
+    Document document;
+    document.header.kind = awbuilder::DocumentKind::Drawing;
+    document.AddTextZone({Text("outer")});
+    document.AddObjectZone({awbuilder::PlainObject(), object});
+    document.AddTextZone({Text("after")});
+    return document;
+}
+
+Document Inner(const std::string& text) {
+    Document document;
+    document.AddTextZone({Text(text)});
+    return document;
+}
+
+Document EmptyDrawing() {
+    Document document;
+    document.header.kind = awbuilder::DocumentKind::Drawing;
+    document.AddObjectZone({awbuilder::PlainObject()});
+    return document;
+}
+
+struct EmbeddedCase {
+    const char* what;
+    awbuilder::ObjectEntry object;
+    uint32_t flags;
+    uint32_t embedded_options;
+    int result;
+    const char* text;  // null: no output file
+};
+
+class EmbeddedTest : public FilterTest {
+protected:
+    void SetUp() override { SetTemporaryFolder(PathOf("")); }
+    void TearDown() override { SetTemporaryFolder(saved_temporary_folder_); }
+
+    static void SetTemporaryFolder(const std::string& folder) {
+#if defined(_WIN32)
+        _putenv_s("TMP", folder.c_str());
+        _putenv_s("TEMP", folder.c_str());
+#else
+        setenv("TMPDIR", folder.c_str(), 1);
+#endif
+    }
+
+private:
+    const std::string saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
+};
+
+TEST_F(EmbeddedTest, TheFlagsDecideWhatHappensToAnEmbeddedDocument) {
+    constexpr uint32_t kExtract = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED;
+    const auto inner = awbuilder::EmbeddedDocument(Inner("inner"));
+    const auto unreadable = awbuilder::EmbeddedFile(Bytes(40, 0x5A));
+    const auto empty = awbuilder::EmbeddedDocument(EmptyDrawing());
+    const EmbeddedCase cases[] = {
+        {"skipped without flags", inner, QM_FLAG_FORM_1, 0, QM_OK, "outer\rafter\r"},
+        {"extracted where it stands", inner, kExtract, 0, QM_OK, "outer\rinner\rafter\r"},
+        {"temporary file beside the output", inner, kExtract, QM_EMBED_TEMP_BESIDE_OUTPUT, QM_OK,
+         "outer\rinner\rafter\r"},
+        {"refused", inner, QM_FLAG_FORM_1 | QM_FLAG_REFUSE_EMBEDDED, 0, QM_ERR_STOPPED_BY_OLE, nullptr},
+        {"unreadable", unreadable, kExtract, 0, QM_ERR_OLE_NOT_SUPPORTED, nullptr},
+        {"unreadable but tolerated", unreadable, kExtract | QM_FLAG_TOLERATE_EMBEDDED, 0, QM_OK, "outer\rafter\r"},
+        // A document without text embedded in one with text.
+        {"without text", empty, kExtract, 0, QM_OK, "outer\rafter\r"},
+    };
+    for (const EmbeddedCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string source = WriteDocument(Holding(test.object));
+        ExtractOptions options = OptionsFor("UTF-8", test.flags);
+        options.embedded_options = test.embedded_options;
+        const Extraction extraction = ExtractFile(source, options);
+        EXPECT_EQ(extraction.result, test.result);
+        EXPECT_EQ(extraction.output_exists, test.text != nullptr);
+        if (test.text != nullptr) {
+            EXPECT_EQ(extraction.text, test.text);
+        }
+        EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"doc.cwk"});
+    }
+}
+
+TEST_F(EmbeddedTest, SharedBudgetsCountTheEmbeddedText) {
+    ExtractOptions options =
+        OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_LIMIT_OUTPUT | QM_FLAG_SHARE_BUDGET);
+    options.output_limit = 9;  // "outer\r" and part of "inner\r"
+    const Extraction extraction = ExtractFile(WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner")))), options);
+    EXPECT_EQ(extraction.result, QM_ERR_LENGTH_OVER);
+    EXPECT_EQ(extraction.text, "outer\rinn");
+}
+
+}  // namespace
+}  // namespace filter_test
