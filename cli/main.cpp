@@ -1,0 +1,84 @@
+// quillmark: the conversion engine on the command line.
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "contracts/result_codes.h"
+#include "engine/dispatch/call_layer.h"
+#include "engine/dispatch/drovix_dispatcher.h"
+#include "engine/platform/code_page.h"
+#include "engine/platform/system_places.h"
+#include "engine/text/local_text.h"
+#include "engine/text/text_ids.h"
+
+namespace quillmark::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// Messages follow --lang, else the locale, else English.
+void ChooseLanguage(int lang_id) {
+    if (lang_id == 0) lang_id = platform::SystemDefaultLocaleId();
+    if (lang_id != text::kLangChinese && lang_id != text::kLangJapanese) lang_id = text::kLangEnglish;
+    text::SetTextLangId(lang_id);
+    text::SetUiLanguage(lang_id == text::kLangChinese ? 1 : lang_id == text::kLangJapanese ? 3 : 2);
+}
+
+int Run(const std::vector<std::wstring>& arguments) {
+    Options options;
+    std::wstring error;
+    if (!ParseOptions(arguments, options, error)) {
+        WriteLine(stderr, L"quillmark: " + error);
+        WriteLine(stderr, L"Try 'quillmark " + (options.command.empty() ? L"" : options.command + L" ") + L"--help'.");
+        return kUsageError;
+    }
+    if (options.help) {
+        Write(stdout, HelpText(options.command));
+        return 0;
+    }
+    ChooseLanguage(options.lang_id);
+    // The dispatcher's console lines would mix with the progress and the
+    // text of cat; failures are reported with their messages instead.
+    SetConsoleLog(nullptr);
+    DrovixDispatcher dispatcher;
+    if (options.command == L"convert") return RunConvert(options, dispatcher);
+    if (options.command == L"info") return RunInfo(options, dispatcher);
+    if (options.command == L"kind") return RunKind(options, dispatcher);
+    return RunCat(options, dispatcher);
+}
+
+}  // namespace
+
+std::wstring FailureText(int32_t code) {
+    switch (code) {
+        case QM_ERR_FILE_NOT_FOUND: return text::LocalText(text::kCliNoSuchFile);
+        case QM_ERR_CANT_DETECT_FILE:
+        case QM_ERR_NOT_SUPPORTED: return text::LocalText(text::kCliNotAppleWorks);
+        case QM_ERR_ENCRYPTED: return text::LocalText(text::kCliProtected);
+        case QM_ERR_PATH_TOO_LONG: return text::LocalText(text::kCliPathRefused);
+        default: break;
+    }
+    const int text_id = ErrorTextId(code);
+    const std::wstring message = text_id != 0 ? text::LocalText(text_id) + L" " : L"";
+    return message + L"(" + std::to_wstring(code) + L")";
+}
+
+void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }
+
+}  // namespace quillmark::cli
+
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::wstring> arguments(argv + 1, argv + argc);
+    return quillmark::cli::Run(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    std::vector<std::wstring> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(quillmark::platform::FromSystemCodePage(argv[i]));
+    return quillmark::cli::Run(arguments);
+}
+#endif

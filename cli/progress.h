@@ -1,0 +1,40 @@
+// Progress of a conversion on standard error: one line that updates in place
+// on a terminal, a plain line per document otherwise. Prompts for the user
+// take the same lock, so that they never cut through a progress line.
+#ifndef QM_CLI_PROGRESS_H
+#define QM_CLI_PROGRESS_H
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+namespace quillmark::cli {
+
+class Progress {
+public:
+    Progress(size_t total, bool terminal) : total_(total), terminal_(terminal) {}
+
+    void Done(const std::wstring& name, const std::wstring& status);
+    // Ends the in-place line before the summary.
+    void Finish();
+    // Runs talk() with the progress line cleared.
+    template <typename Talk>
+    auto Interrupt(Talk talk) {
+        std::lock_guard guard(lock_);
+        ClearLine();
+        return talk();
+    }
+
+private:
+    void ClearLine();
+
+    std::mutex lock_;
+    size_t total_;
+    size_t done_ = 0;
+    bool terminal_;
+    bool line_shown_ = false;
+};
+
+}  // namespace quillmark::cli
+
+#endif
