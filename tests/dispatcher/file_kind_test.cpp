@@ -1,4 +1,5 @@
 // Recognising documents and naming their kind from hand-made headers.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -64,8 +65,9 @@ protected:
 };
 
 TEST_F(RecogniseDocument, ReadsABoundedStartOfAnAppleWorksDocument) {
-    Bytes whole = Header(6, 278, 1);
-    whole.resize(5000, 'x');
+    const Bytes header = Header(6, 278, 1);
+    Bytes whole(5000, 'x');
+    std::copy(header.begin(), header.end(), whole.begin());
     const std::string path = Write("doc.cwk", whole);
     Bytes start;
     ASSERT_EQ(drovix::RecogniseDocument(path.c_str(), drovix::kHeaderBytes, start), QM_OK);
