@@ -88,6 +88,17 @@ TEST_F(DispatcherTest, GetTextWritesTheTextInTheNamedEncoding) {
     EXPECT_TRUE(reported_errors.empty());
 }
 
+TEST_F(DispatcherTest, GetTextReadsCorpusDocumentsOfEveryVersion) {
+    if (!std::filesystem::is_directory(QM_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QM_CORPUS_DIR;
+    for (const char* file : {"brownfox_6.2.9_osx.cwk", "brownfox_5.0v1_win.cwk", "brownfox_B-5.0.3_os9.cwk",
+                             "brownfoxstyle_4.0_6.2.9_osx.cwk"}) {
+        int32_t result = -1;
+        const std::string text = TextOf(std::string(QM_CORPUS_DIR) + "/" + file, Utf8Options(), &result);
+        EXPECT_EQ(result, QM_OK) << file;
+        EXPECT_EQ(text.rfind("The quick brown fox jumped over the lazy dog", 0), 0u) << file << ": " << text;
+    }
+}
+
 TEST_F(DispatcherTest, GetTextTellsTheSourceTextOfEachDocument) {
     struct Case {
         const char* what;
