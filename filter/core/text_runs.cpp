@@ -1,6 +1,8 @@
 // The characters of a text zone, run by run: control codes become carriage
 // returns or spaces, and in Shift-JIS text a two-byte character is never cut
 // in two, not even where a run ends between its bytes.
+#include <array>
+
 #include "contracts/result_codes.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
@@ -18,12 +20,16 @@ struct Run {
 
 [[nodiscard]] bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
 
-[[nodiscard]] uint8_t MapTextByte(uint8_t byte) {
-    if (byte == 0x01 || byte == 0x0B || byte == 0x0C) return kCarriageReturn;  // paragraph, column and page breaks
-    if (byte >= 0x02 && byte <= 0x09) return ' ';                               // tab and field marks
-    if (byte == 0xD0) return '-';
-    return byte;
-}
+// Output byte for each text byte: paragraph, column and page breaks become
+// carriage returns, tabs and field marks spaces.
+constexpr std::array<uint8_t, 256> kTextByteMap = [] {
+    std::array<uint8_t, 256> map{};
+    for (int byte = 0; byte < 256; ++byte) map[byte] = static_cast<uint8_t>(byte);
+    map[0x01] = map[0x0B] = map[0x0C] = kCarriageReturn;
+    for (int byte = 0x02; byte <= 0x09; ++byte) map[byte] = ' ';
+    map[0xD0] = '-';
+    return map;
+}();
 
 // What is left of a run once it has been mapped.
 struct MappedRun {
@@ -45,7 +51,7 @@ struct MappedRun {
             piece[mapped.produced++] = bytes[consumed + 1];
             consumed += 2;
         } else {
-            piece[mapped.produced++] = MapTextByte(byte);
+            piece[mapped.produced++] = kTextByteMap[byte];
             consumed += 1;
         }
     }
