@@ -14,13 +14,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace awbuilder {
 
 using Bytes = std::vector<uint8_t>;
 
-// The byte at header offset 278. Any other value can be cast in (damage).
+// The byte at header offset 278 (names of 0 and 4 as the real documents use
+// them). Any other value can be cast in (damage).
 enum class DocumentKind : uint8_t {
   Drawing = 0,
   WordProcessing = 1,
@@ -250,7 +252,7 @@ struct StyleSection {
   Bytes second_block = Bytes(2);
   std::vector<StyleEntry> styles;   // the STYL block
   std::vector<CellFormat> cell_formats;  // the CELL block, written when not empty
-  // Blocks written after STYL and before NAME (e.g. a CELL block).
+  // Blocks written after STYL and CELL and before NAME (real documents have CHAR, GRPH, HASH... there).
   std::vector<TaggedBlock> extra_blocks;
   std::optional<std::vector<TaggedBlock>> blocks;  // damage: replaces every tagged block
 };
@@ -266,6 +268,7 @@ struct Document {
   bool has_style_section = true;
   StyleSection style;
 
+  // The Add functions give the new zone for adjustments, valid until the next zone is added.
   Zone& AddZone(Zone zone);
   Zone& AddTextZone(const std::vector<TextRun>& runs) { return AddZone(TextZone(runs)); }
   Zone& AddObjectZone(const std::vector<ObjectEntry>& objects) { return AddZone(ObjectZone(objects)); }
