@@ -35,6 +35,8 @@ public:
   void ApplyRoundCorners(const UiSize& corner);
   void AcceptDroppedFiles(bool accept);
   void EnableWindow(bool enable);
+  // Gives the window this client size, keeping its position.
+  void ResizeClient(int cx, int cy);
   bool IsWindowMinimized() const;
   UiRect GetClientRect() const;
   UiPoint ScreenToClient(UiPoint pt) const;
@@ -59,6 +61,8 @@ private:
 wchar_t UiPathSeparator();
 UiSize UiWindowClientSize(HWND window);
 void UiPostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Delivered on the window's own thread; the caller waits. Nothing happens for a window that is gone.
+LRESULT UiSendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UiInvalidateWindow(HWND window);
 void UiCaptureMouse(HWND window, bool capture);
 UiPoint UiScreenToClient(HWND window, UiPoint pt);

@@ -139,6 +139,11 @@ void CWindowWnd::RemoveCaptionStyle() {}
 
 void CWindowWnd::ApplyRoundCorners(const UiSize&) {}
 
+void CWindowWnd::ResizeClient(int cx, int cy) {
+  if (Find(m_hWnd) == nullptr) return;
+  HandleMessage(WM_SIZE, 0, MAKELPARAM(cx, cy));
+}
+
 void CWindowWnd::AcceptDroppedFiles(bool accept) {
   if (UiHeadlessWindow* record = Find(m_hWnd)) record->acceptsDrops = accept;
 }
@@ -188,6 +193,11 @@ UiSize UiWindowClientSize(HWND window) {
 
 void UiPostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window != nullptr) Post(window, message, wParam, lParam);
+}
+
+// The headless host has no threads of its own: the message is handled on the caller's thread.
+LRESULT UiSendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return UiHeadless::Send(window, message, wParam, lParam);
 }
 
 void UiInvalidateWindow(HWND) {}

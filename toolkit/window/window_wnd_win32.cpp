@@ -124,6 +124,17 @@ void CWindowWnd::ApplyRoundCorners(const UiSize& corner) {
   if (SetWindowRgn(m_hWnd, region, TRUE) == 0) DeleteObject(region);
 }
 
+void CWindowWnd::ResizeClient(int cx, int cy) {
+  // Whatever frame the window has (skinned ones have none) is kept around the new client size.
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  RECT window;
+  ::GetWindowRect(m_hWnd, &window);
+  int frameX = (window.right - window.left) - client.right;
+  int frameY = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(m_hWnd, nullptr, 0, 0, cx + frameX, cy + frameY, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CWindowWnd::AcceptDroppedFiles(bool accept) { DragAcceptFiles(m_hWnd, accept ? TRUE : FALSE); }
 void CWindowWnd::EnableWindow(bool enable) { ::EnableWindow(m_hWnd, enable ? TRUE : FALSE); }
 bool CWindowWnd::IsWindowMinimized() const { return ::IsIconic(m_hWnd) != FALSE; }
@@ -158,6 +169,10 @@ UiSize UiWindowClientSize(HWND window) {
 
 void UiPostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window != nullptr) ::PostMessageW(window, message, wParam, lParam);
+}
+
+LRESULT UiSendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return window != nullptr ? ::SendMessageW(window, message, wParam, lParam) : 0;
 }
 
 void UiInvalidateWindow(HWND window) {
