@@ -1,0 +1,175 @@
+// What extracting large spreadsheets and databases costs, and whether the
+// cost grows linearly with the number of cells. Without arguments the
+// program builds the documents and runs each extraction in a child process
+// of itself ("cells_bench extract <document> <output>"), so that every peak
+// memory figure is that of one extraction alone.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "builder/document_builder.h"
+#include "contracts/ostrel.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#define popen _popen
+#define pclose _pclose
+#else
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr int kSheetColumns = 100;
+constexpr int kFields = 10;
+
+// Processor time rather than elapsed time, so that other work on the machine
+// does not blur the growth figures.
+double ProcessSeconds() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    const auto seconds = [](const FILETIME& time) {
+        return (static_cast<double>(time.dwHighDateTime) * 4294967296.0 + time.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+#endif
+}
+
+long PeakMemoryKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+// The child: the fastest of a few extractions in processor seconds, and the process's peak memory.
+int Extract(const char* document, const char* output) {
+    ExtractOptions options{};
+    std::strcpy(options.charset_name, "UTF-8");
+    options.output_limit = 0x80000000u;
+    ExtractReport report{};
+    double best = 1e30;
+    for (int i = 0; i < kRounds; ++i) {
+        const double start = ProcessSeconds();
+        const int result = GetTextWithErrCallback(document, output, &options, &report, nullptr);
+        const double seconds = ProcessSeconds() - start;
+        if (result != 0) {
+            std::printf("failed %d\n", result);
+            return 1;
+        }
+        if (seconds < best) best = seconds;
+    }
+    std::printf("%.6f %ld\n", best, PeakMemoryKilobytes());
+    return 0;
+}
+
+std::string Numbered(const char* prefix, int first, int second) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%d.%d", prefix, first, second);
+    return text;
+}
+
+awbuilder::Document Spreadsheet(int cells) {
+    awbuilder::Spreadsheet sheet;
+    for (int i = 0; i < cells; ++i) {
+        const uint16_t row = static_cast<uint16_t>(i / kSheetColumns);
+        const uint8_t column = static_cast<uint8_t>(i % kSheetColumns);
+        if (i % 2) sheet.Set(row, column, awbuilder::RealCell(i * 0.25));
+        else sheet.Set(row, column, awbuilder::TextCell(Numbered("R", row, column)));
+    }
+    awbuilder::Document document;
+    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
+    document.AddSpreadsheetZone(sheet);
+    return document;
+}
+
+// Records listed in reverse, so that every chunk but one is due after the ones
+// stored after it.
+awbuilder::Document Database(int records) {
+    awbuilder::Database database;
+    for (int f = 0; f < kFields; ++f) {
+        awbuilder::Field field;
+        field.name = Numbered("Field", f, 0);
+        field.type = f % 2 ? awbuilder::FieldType::Number : awbuilder::FieldType::Text;
+        database.fields.push_back(field);
+    }
+    for (int r = records - 1; r >= 0; --r) {
+        std::vector<std::optional<awbuilder::FieldValue>> values;
+        for (int f = 0; f < kFields; ++f) {
+            values.push_back(f % 2 ? awbuilder::NumberValue(r + f) : awbuilder::TextValue(Numbered("v", r, f)));
+        }
+        database.Add(static_cast<uint16_t>(r), values);
+    }
+    awbuilder::Document document;
+    document.header.kind = awbuilder::DocumentKind::Database;
+    document.AddDatabaseZone(database);
+    return document;
+}
+
+struct Figures {
+    bool ok = false;
+    double seconds = 0;
+    long peak_kilobytes = 0;
+};
+
+Figures RunChild(const std::string& self, const std::filesystem::path& document, const std::filesystem::path& output) {
+    const std::string command = "\"" + self + "\" extract \"" + document.string() + "\" \"" + output.string() + "\"";
+    Figures figures;
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return figures;
+    figures.ok = std::fscanf(child, "%lf %ld", &figures.seconds, &figures.peak_kilobytes) == 2;
+    figures.ok = pclose(child) == 0 && figures.ok;
+    return figures;
+}
+
+// Extracts the document of `cells` cells and of twice as many, and prints both and their time ratio.
+template <typename Build>
+bool Measure(const char* what, const char* unit, int count, int cells_per_unit, Build build, const std::string& self,
+             const std::filesystem::path& folder) {
+    Figures figures[2];
+    for (int i = 0; i < 2; ++i) {
+        const int units = count << i;
+        const std::filesystem::path document = folder / (Numbered(what, units, i) + ".cwk");
+        if (!build(units).WriteFile(document.string())) return false;
+        figures[i] = RunChild(self, document, folder / "out.txt");
+        if (!figures[i].ok) {
+            std::printf("%s of %d %s: extraction failed\n", what, units, unit);
+            return false;
+        }
+        const double cells = static_cast<double>(units) * cells_per_unit;
+        std::printf("%-12s %7d %-8s %8.0f cells  %8.3f s  %10.0f cells/s  peak %7ld KB\n", what, units, unit, cells,
+                    figures[i].seconds, cells / figures[i].seconds, figures[i].peak_kilobytes);
+    }
+    std::printf("%-12s doubling the cells takes %.2f times as long (at most 2 expected)\n", what,
+                figures[1].seconds / figures[0].seconds);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cells_bench";
+    std::filesystem::create_directories(folder);
+    const std::string self = argv[0];
+    // A record list holds at most 32767 records, so the database doubles from 16000 to 32000.
+    const bool ok = Measure("spreadsheet", "cells", 100000, 1, Spreadsheet, self, folder) &&
+                    Measure("database", "records", 16000, kFields, Database, self, folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return ok ? 0 : 1;
+}
