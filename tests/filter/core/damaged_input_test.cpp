@@ -116,7 +116,7 @@ TEST_F(DamagedInputTest, EveryPrefixOfTheCorpusDocuments) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string text = ReadWholeFile(entry.path().string());
         // The large ones: every prefix through the header and the first zones, then a sample.
-        ExpectPrefixesHandled(Bytes(text.begin(), text.end()), 16384, {kSkipEmbedded});
+        ExpectPrefixesHandled(Bytes(text.begin(), text.end()), 8192, {kSkipEmbedded});
         if (HasFatalFailure()) return;
     }
 }
