@@ -39,7 +39,7 @@ struct FolderItem {
 [[nodiscard]] bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items);
 
 // Moves a finished file over its final name, replacing a file already there.
-[[nodiscard]] bool ReplaceFile(const std::wstring& from, const std::wstring& to);
+[[nodiscard]] bool MoveIntoPlace(const std::wstring& from, const std::wstring& to);
 void RemoveFile(const std::wstring& path);
 
 }  // namespace quillmark::platform

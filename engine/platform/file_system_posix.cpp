@@ -41,7 +41,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-bool ReplaceFile(const std::wstring& from, const std::wstring& to) {
+bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
     return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
 }
 

@@ -24,7 +24,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-bool ReplaceFile(const std::wstring& from, const std::wstring& to) {
+bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 

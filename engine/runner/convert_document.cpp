@@ -105,7 +105,7 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
     std::memcpy(job.source_path, native_source->c_str(), native_source->size() + 1);
     std::memcpy(job.output_path, native_partial->c_str(), native_partial->size() + 1);
     result.code = ExtractToFile(engine.dispatcher, window, &job, values.source_text_code);
-    if (result.code == 0 && !platform::ReplaceFile(partial_path, result.output_path)) {
+    if (result.code == 0 && !platform::MoveIntoPlace(partial_path, result.output_path)) {
         result.code = QM_ERR_CANT_WRITE;
         ShowErrorMessage(window, result.code);
     }

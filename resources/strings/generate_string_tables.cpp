@@ -94,32 +94,26 @@ struct Row {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// A resource-script string: UTF-8 under code page 65001, quotes doubled.
+// A resource-script string of ASCII only: other characters as UTF-16 code
+// units in four-digit escapes, so that no code page of the resource compiler
+// is involved.
 std::string RcLiteral(const std::u32string& text) {
     std::string out = "L\"";
+    char buffer[16];
+    auto unit = [&](unsigned value) {
+        std::snprintf(buffer, sizeof buffer, "\\x%04X", value);
+        out += buffer;
+    };
     for (char32_t cp : text) {
         if (cp == U'"') out += "\"\"";
         else if (cp == U'\\') out += "\\\\";
         else if (cp == U'\n') out += "\\n";
-        else AppendUtf8(out, cp);
+        else if (cp < 0x80) out += static_cast<char>(cp);
+        else if (cp < 0x10000) unit(static_cast<unsigned>(cp));
+        else {
+            unit(0xD800 + ((static_cast<unsigned>(cp) - 0x10000) >> 10));
+            unit(0xDC00 + ((static_cast<unsigned>(cp) - 0x10000) & 0x3FF));
+        }
     }
     return out + "\"";
 }
@@ -152,8 +146,7 @@ std::string CppLiteral(const std::u32string& text) {
 }
 
 std::string MakeResourceScript(const std::map<int, Row>& rows) {
-    std::string rc = "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
-                     "#pragma code_page(65001)\n";
+    std::string rc = "// Generated from resources/strings/strings.tsv; edit that file instead.\n";
     for (int k = 0; k < kLanguageCount; ++k) {
         rc += "\nLANGUAGE " + std::string(kLanguages[k].rc_language) + "\nSTRINGTABLE\nBEGIN\n";
         for (const auto& [id, row] : rows) rc += "    " + std::to_string(id) + ", " + RcLiteral(row.texts[k]) + "\n";

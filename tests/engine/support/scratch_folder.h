@@ -29,7 +29,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The folder as the engine takes it: wide, without a trailing separator.
     std::wstring Wide() const { return path_.wstring(); }
-    std::wstring Wide(const std::string& relative) const { return (path_ / relative).wstring(); }
+    std::wstring Wide(const std::string& relative) const { return (path_ / relative).make_preferred().wstring(); }
 
     void Write(const std::string& relative, const std::string& content = "x") const {
         std::filesystem::create_directories((path_ / relative).parent_path());
