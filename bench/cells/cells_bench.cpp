@@ -126,7 +126,10 @@ struct Figures {
 };
 
 Figures RunChild(const std::string& self, const std::filesystem::path& document, const std::filesystem::path& output) {
-    const std::string command = "\"" + self + "\" extract \"" + document.string() + "\" \"" + output.string() + "\"";
+    std::string command = "\"" + self + "\" extract \"" + document.string() + "\" \"" + output.string() + "\"";
+#ifdef _WIN32
+    command = "\"" + command + "\"";  // cmd drops the outer pair of quotes
+#endif
     Figures figures;
     FILE* child = popen(command.c_str(), "r");
     if (!child) return figures;
