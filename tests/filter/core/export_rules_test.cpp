@@ -1,5 +1,6 @@
 // The result rules of the exports: refused paths, missing files, no text,
 // the output limit and the debug log.
+#include "contracts/merrow.h"
 #include "tests/filter/core/filter_fixture.h"
 
 namespace filter_test {
@@ -12,6 +13,12 @@ Document OneParagraph(const std::string& text) {
     Document document;
     document.AddTextZone({Text(text)});
     return document;
+}
+
+int32_t QM_CALL FailingWrite(void*, int32_t, const void*) { return -1; }
+int32_t QM_CALL CountingWrite(void* count, int32_t length, const void*) {
+    *static_cast<int32_t*>(count) += length;
+    return length;
 }
 
 class ExportRulesTest : public FilterTest {};
@@ -62,6 +69,24 @@ TEST_F(ExportRulesTest, ADocumentWithoutTextGives3003AndNoFile) {
         EXPECT_EQ(extraction.result, QM_ERR_NO_TEXT);
         EXPECT_FALSE(extraction.output_exists);
     }
+}
+
+TEST_F(ExportRulesTest, TheStreamExportReportsNoTextAndFailedWrites) {
+    Document empty = OneParagraph("never read");
+    empty.zone_count = 0;
+    const std::string with_text = WriteDocument(OneParagraph("Hello"), "text.cwk");
+    const std::string without_text = WriteDocument(empty, "empty.cwk");
+    const ExtractOptions options = OptionsFor("UTF-8");
+    const ExtractReport report = ReportFor();
+    int32_t written = 0;
+    MerrowStream counting = MerrowStreamFromCallback(CountingWrite, &written);
+    MerrowStream failing = MerrowStreamFromCallback(FailingWrite, nullptr);
+    EXPECT_EQ(GetTextStreamWithErrCallback(with_text.c_str(), counting, &options, &report, nullptr), QM_OK);
+    EXPECT_EQ(written, 6);
+    EXPECT_EQ(GetTextStreamWithErrCallback(without_text.c_str(), counting, &options, &report, nullptr), QM_ERR_NO_TEXT);
+    EXPECT_EQ(GetTextStreamWithErrCallback(with_text.c_str(), failing, &options, &report, nullptr), QM_ERR_FORMAT);
+    MerrowReleaseStream(counting);
+    MerrowReleaseStream(failing);
 }
 
 TEST_F(ExportRulesTest, AnUnknownTargetEncodingFailsInsteadOfPassingForSuccess) {

@@ -42,16 +42,21 @@ TEST_F(ZoneWalkTest, EveryZoneReaderStopsAtEitherEndOfTheZoneList) {
 }
 
 TEST_F(ZoneWalkTest, TheZoneListIsFoundBehindGarbage) {
-    const std::pair<const char*, Bytes> garbage[] = {
-        {"plain", Bytes(37, 0x11)},
-        // The zone count's low byte is a "D" right before the tag.
-        {"a D before the tag", Bytes(9, 0x11)},
+    struct GarbageCase {
+        const char* what;
+        size_t garbage_size;
+        std::optional<uint16_t> zone_count;
     };
-    for (const auto& [what, bytes] : garbage) {
-        SCOPED_TRACE(what);
+    const GarbageCase cases[] = {
+        {"plain", 37, std::nullopt},
+        // The zone count's low byte is a "D" right before the tag: "DDSET".
+        {"a D before the tag", 9, 0x0144},
+    };
+    for (const GarbageCase& test : cases) {
+        SCOPED_TRACE(test.what);
         Document document = WithText("found");
-        document.garbage_before_zones = bytes;
-        document.zone_count = 0x0144;
+        document.garbage_before_zones = Bytes(test.garbage_size, 0x11);
+        document.zone_count = test.zone_count;
         EXPECT_EQ(ExtractFile(WriteDocument(document)).text, "found\r");
     }
 }
