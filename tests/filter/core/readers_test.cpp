@@ -77,6 +77,15 @@ TEST_F(ReadersTest, AFailedConversionIsAFailedWrite) {
     EXPECT_EQ(context->bytes_written, 0u);
 }
 
+TEST_F(ReadersTest, OnlyTheFirstPieceWithBytesStartsTheOutput) {
+    ReaderContext context(WriteDocument(Bytes(4)), OptionsFor("UTF-16"), ReportFor(), PathOf("out.txt"));
+    EXPECT_EQ(WriteText(context.get(), "", 1, 0), 1);  // nothing converted: the output has not started
+    EXPECT_GT(WriteText(context.get(), "A", 1, 1), 0);
+    EXPECT_GT(WriteText(context.get(), "B", 1, 1), 0);
+    context.CloseOutput();
+    EXPECT_EQ(ReadWholeFile(PathOf("out.txt")), std::string("\xff\xfe" "A\0B\0", 6));
+}
+
 TEST_F(ReadersTest, WritesPastTheLimitAreCutAndMarked) {
     ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_LIMIT_OUTPUT);
     options.output_limit = 10;
