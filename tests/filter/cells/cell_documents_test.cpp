@@ -1,64 +1,76 @@
-// Whole documents with spreadsheet and database zones, through the file export.
+// Whole builder documents with spreadsheet and database zones, through the file export.
 #include <gtest/gtest.h>
 
-#include "tests/filter/cells/cell_zone_bytes.h"
+#include <set>
+
 #include "tests/filter/core/filter_fixture.h"
 
 namespace cell_test {
 namespace {
 
+using namespace awbuilder;
 using filter_test::OptionsFor;
 using filter_test::ReportFor;
 
-struct Format {
-    uint8_t kind, decimals, thousands, parentheses;
-};
-
-awbuilder::Zone SheetZone(const std::vector<StoredValue>& cells, uint16_t highest_column, uint16_t highest_row) {
-    return awbuilder::RawZone(2, SpreadsheetZone(StorageBlock(cells, {highest_column, highest_row})));
-}
-
-// A CELL block laid out as AppleWorks writes it: 20-byte entries after a
-// 22-byte header, the format bytes at 10, 11, 14 and 15 of each.
-awbuilder::TaggedBlock CellBlock(const std::vector<Format>& formats) {
-    awbuilder::TaggedBlock block{"CELL", 20, 10, {}, {}, {}};
-    for (const Format& format : formats) {
-        Bytes entry(20, 0);
-        entry[4] = 0x7F;  // a use count, not a format
-        entry[10] = format.kind;
-        entry[11] = format.decimals;
-        entry[14] = format.thousands;
-        entry[15] = format.parentheses;
-        block.entries.push_back(entry);
-    }
-    return block;
-}
-
 class CellDocumentTest : public filter_test::FilterTest {
 protected:
-    filter_test::Extraction Extract(const awbuilder::Document& document, uint32_t flags = 0,
+    filter_test::Extraction Extract(const Document& document, uint32_t flags = 0,
                                     uint16_t source_text = QM_SOURCE_TEXT_LATIN1) {
         return ExtractFile(WriteDocument(document), OptionsFor("UTF-8", QM_FLAG_FORM_1 | flags), ReportFor(source_text));
     }
 };
 
+Document SpreadsheetDocument(const Spreadsheet& sheet) {
+    Document document;
+    document.header.kind = DocumentKind::Spreadsheet;
+    document.AddSpreadsheetZone(sheet);
+    return document;
+}
+
+Database NameDatabase() {
+    Database database;
+    Field name;
+    name.name = "Name";
+    database.fields = {name};
+    database.Add({TextValue("Bob")});
+    return database;
+}
+
 TEST_F(CellDocumentTest, SpreadsheetCellsTakeTheirFormats) {
-    awbuilder::Document document;
-    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
-    document.zones.push_back(SheetZone({{0, 0, RealCell(1234.5, 1)}, {1, 0, RealCell(1234.5, 0)},
-                                        {2, 0, RealCell(-0.125, 2)}},
-                                       2, 0));
-    document.style.styles = {{0, 0}, {1, 1}, {2, 2}};
-    document.style.extra_blocks = {CellBlock({{0, 0, 0, 0}, {4, 2, 1, 0}, {2, 1, 0, 1}})};
+    Document document;
+    const uint16_t fixed = document.AddCellFormat({4, 2, true, false});
+    const uint16_t percent = document.AddCellFormat({2, 1, false, true});
+    Spreadsheet sheet;
+    sheet.Set(0, 0, RealCell(1234.5), fixed).Set(0, 1, RealCell(1234.5)).Set(0, 2, RealCell(-0.125), percent);
+    document.header.kind = DocumentKind::Spreadsheet;
+    document.AddSpreadsheetZone(sheet);
     const filter_test::Extraction out = Extract(document);
     EXPECT_EQ(out.result, QM_OK);
     EXPECT_EQ(out.text, "\"1,234.50\",\"1234.5\",\"(12.5%)\"");
 }
 
+TEST_F(CellDocumentTest, DatabaseFieldsTakeTheirFormats) {
+    Document document;
+    Database database;
+    Field amount;
+    amount.name = "Amount";
+    amount.type = FieldType::Number;
+    amount.format = document.AddCellFormat({1, 2, true, false});
+    Field day;
+    day.name = "Day";
+    day.type = FieldType::Date;
+    day.format = document.AddCellFormat({6, 0, false, false});
+    database.fields = {amount, day};
+    database.Add({NumberValue(1234.5), NumberValue(0)});
+    document.header.kind = DocumentKind::Database;
+    document.AddDatabaseZone(database);
+    const filter_test::Extraction out = Extract(document, QM_FLAG_NO_QUOTES, QM_SOURCE_TEXT_SHIFT_JIS);
+    EXPECT_EQ(out.result, QM_OK);
+    EXPECT_EQ(out.text, "Amount,Day\n\\1,234.50,1904年1月1日");
+}
+
 TEST_F(CellDocumentTest, StyleMapWithoutCellRecordFormatsInGeneral) {
-    awbuilder::Document document;
-    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
-    document.zones.push_back(SheetZone({{0, 0, RealCell(2.5, 1)}}, 0, 0));
+    Document document = SpreadsheetDocument(Spreadsheet().Set(0, 0, RealCell(2.5), 1));
     document.style.styles = {{0, 0}, {1, 1}};
     const filter_test::Extraction out = Extract(document);
     EXPECT_EQ(out.result, QM_OK);
@@ -66,41 +78,81 @@ TEST_F(CellDocumentTest, StyleMapWithoutCellRecordFormatsInGeneral) {
 }
 
 TEST_F(CellDocumentTest, JapaneseDatesReadAsJapaneseText) {
-    awbuilder::Document document;
-    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
+    Document document;
+    const uint16_t era = document.AddCellFormat({11, 0, false, false});
+    const uint16_t weekday = document.AddCellFormat({9, 0, false, false});
     const double reiwa_first_day = 43586 - 1462;
-    document.zones.push_back(SheetZone({{0, 0, RealCell(reiwa_first_day, 0)}, {1, 0, RealCell(0, 1)}}, 1, 0));
-    document.style.styles = {{0, 0}, {1, 1}};
-    document.style.extra_blocks = {CellBlock({{11, 0, 0, 0}, {9, 0, 0, 0}})};
+    document.header.kind = DocumentKind::Spreadsheet;
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, RealCell(reiwa_first_day), era).Set(1, 0, RealCell(0), weekday));
     const filter_test::Extraction out = Extract(document, QM_FLAG_NO_QUOTES, QM_SOURCE_TEXT_SHIFT_JIS);
     EXPECT_EQ(out.result, QM_OK);
-    EXPECT_EQ(out.text, "令和1年5月1日,1904年1月1日 金曜日");
+    EXPECT_EQ(out.text, "令和1年5月1日\n1904年1月1日 金曜日");
 }
 
 TEST_F(CellDocumentTest, FrameAfterADatabaseFollowsItsTableInItsOwnColumns) {
-    Database database;
-    database.fields = {{"Name", 0, 0, 0, 0, {{}}}};
-    database.values = {{0, 0, TextValue("Bob")}};
-    database.record_order = {0};
-    awbuilder::Document document;
-    document.header.kind = awbuilder::DocumentKind::Database;
-    document.zones.push_back(awbuilder::RawZone(3, DatabaseZone(database)));
-    document.zones.push_back(SheetZone({{2, 0, TextCell("frame")}}, 2, 0));
+    Document document;
+    document.header.kind = DocumentKind::Database;
+    document.AddDatabaseZone(NameDatabase());
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 2, TextCell("frame")));
     const filter_test::Extraction out = Extract(document);
     EXPECT_EQ(out.result, QM_OK);
     EXPECT_EQ(out.text, "\"Name\"\n\"Bob\"\n\"\",\"\",\"frame\"");
 }
 
 TEST_F(CellDocumentTest, FrameInRunningTextFollowsTheText) {
-    awbuilder::Document document;
-    awbuilder::TextRun run;
+    Document document;
+    TextRun run;
     const std::string text = "Before\r";
     run.bytes.assign(text.begin(), text.end());
     document.AddTextZone({run});
-    document.zones.push_back(SheetZone({{0, 0, TextCell("a")}, {1, 0, SmallIntegerCell(5)}}, 1, 0));
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("a")).Set(1, 0, SmallIntegerCell(5)));
     const filter_test::Extraction out = Extract(document);
     EXPECT_EQ(out.result, QM_OK);
-    EXPECT_EQ(out.text, "Before\r\r\"a\",\"5\"");
+    EXPECT_EQ(out.text, "Before\r\r\"a\"\n\"5\"");
+}
+
+// A database with a choice field, records past 64 and a frame after it.
+Document DatabaseWithFrame() {
+    Database records = NameDatabase();
+    Field choice;
+    choice.name = "Colour";
+    choice.type = FieldType::PopUpMenu;
+    choice.items = {"Red", "Green"};
+    records.fields.push_back(choice);
+    records.records[0].values.push_back(NumberValue(2));
+    records.Add(70, {TextValue("Ann"), NumberValue(1)});
+    Document document;
+    document.header.kind = DocumentKind::Database;
+    document.AddDatabaseZone(records);
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 1, TextCell("frame")).Set(65, 0, RealCell(1.5)));
+    return document;
+}
+
+// Every prefix of the document, and the document with each of its words made a
+// huge or a negative length, ends with a result code.
+TEST_F(CellDocumentTest, CutAndDamagedDocumentsEndWithAResultCode) {
+    const Document database = DatabaseWithFrame();
+    const Document sheet = SpreadsheetDocument(
+        Spreadsheet().Set(0, 0, TextCell("a")).Set(70, 3, FormulaCell(TextCell("x"))).Set(2, 3, ErrorCell(3)));
+    const std::set<int> results = {QM_OK, QM_ERR_NO_MEMORY, QM_ERR_FORMAT, QM_ERR_NO_TEXT};
+    for (const Document* document : {&database, &sheet}) {
+        const Bytes bytes = document->Build();
+        std::vector<Bytes> damaged;
+        for (size_t length = 0; length < bytes.size(); length += 3) {
+            damaged.emplace_back(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        }
+        for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 2) {
+            for (uint32_t word : {0x7FFFFFF0u, 0xFFFFFFFFu}) {
+                Bytes copy = bytes;
+                for (int i = 0; i < 4; ++i) copy[offset + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
+                damaged.push_back(copy);
+            }
+        }
+        for (const Bytes& candidate : damaged) {
+            const filter_test::Extraction out = ExtractFile(WriteDocument(candidate));
+            EXPECT_TRUE(results.count(out.result)) << out.result;
+        }
+    }
 }
 
 TEST_F(CellDocumentTest, CorpusSpreadsheets) {

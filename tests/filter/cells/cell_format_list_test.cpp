@@ -4,7 +4,7 @@
 #include "filter/cells/cell_types.h"
 #include "filter/cells/cells.h"
 #include "filter/core/context.h"
-#include "tests/filter/cells/cell_zone_bytes.h"
+#include "tests/filter/cells/cell_reader_fixture.h"
 
 namespace cell_test {
 namespace {
@@ -24,7 +24,7 @@ Bytes CellRecordData(uint16_t count, size_t entries_written) {
         entry[11] = 2;
         entry[14] = 1;
         entry[15] = 1;
-        Append(data, entry);
+        data.insert(data.end(), entry.begin(), entry.end());
     }
     return data;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,16 +10,21 @@
 namespace cell_test {
 namespace {
 
+using namespace awbuilder;
 using DatabaseZoneTest = CellReaderTest;
+using Values = std::vector<std::optional<FieldValue>>;
 
-Field TextField(const std::string& name) { return {name, 0, 0, 0, 0, {{}}}; }
-Field NumberField(const std::string& name, uint8_t variant = 0) { return {name, 1, 0, variant, 0, {}}; }
+Field NamedField(const std::string& name, FieldType type = FieldType::Text) {
+    Field field;
+    field.name = name;
+    field.type = type;
+    return field;
+}
 
 TEST_F(DatabaseZoneTest, WritesHeaderAndRecords) {
     Database database;
-    database.fields = {TextField("Name"), NumberField("Age")};
-    database.values = {{0, 0, TextValue("Ann")}, {1, 0, NumberValue(31)}, {0, 1, TextValue("Bob")}};
-    database.record_order = {0, 1};
+    database.fields = {NamedField("Name"), NamedField("Age", FieldType::Number)};
+    database.Add({TextValue("Ann"), NumberValue(31)}).Add({TextValue("Bob"), std::nullopt});
     ZoneRead result = ReadDatabase(database, 0);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.write, 0);
@@ -28,69 +33,76 @@ TEST_F(DatabaseZoneTest, WritesHeaderAndRecords) {
 
 TEST_F(DatabaseZoneTest, RecordsFollowTheRecordListWhateverTheChunkOrder) {
     struct Case {
-        std::vector<uint16_t> stored;  // records with a value
-        std::vector<uint16_t> order;
+        std::vector<uint16_t> order;  // every listed record holds its number as text
         std::string expected;
     };
     const Case cases[] = {
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9"},
-        {{0, 64}, {64, 0}, "64\n0"},
-        {{0, 1, 64}, {0, 64, 1}, "0\n64\n1"},
-        {{0, 1, 64}, {64, 0, 1}, "64\n0\n1"},
-        {{0, 1, 2, 64, 65}, {64, 65, 0, 1, 2}, "64\n65\n0\n1\n2"},
-        {{0, 64, 200}, {200, 64, 0}, "200\n64\n0"},  // the column's last chunk first
-        {{1, 130}, {130, 70, 1}, "130\n\n1"},         // record 70's chunk is absent
-        {{0, 1, 2}, {2, 0}, "2\n0"},                  // record 1 is not in the list
-        {{5}, {5, 5}, "5\n5"},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9"},
+        {{64, 0}, "64\n0"},
+        {{0, 64, 1}, "0\n64\n1"},
+        {{64, 0, 1}, "64\n0\n1"},
+        {{64, 65, 0, 1, 2}, "64\n65\n0\n1\n2"},
+        {{200, 64, 0}, "200\n64\n0"},  // the column's last chunk first
+        {{5, 5}, "5\n5"},
     };
     for (const Case& c : cases) {
         Database database;
-        database.fields = {TextField("N")};
-        for (uint16_t record : c.stored) database.values.push_back({0, record, TextValue(std::to_string(record))});
-        database.record_order = c.order;
-        ZoneRead result = ReadDatabase(database);
-        EXPECT_EQ(result.read, ZonesEnd) << c.expected;
-        EXPECT_EQ(result.text, "N\n" + c.expected);
+        database.fields = {NamedField("N")};
+        for (uint16_t record : c.order) database.Add(record, {TextValue(std::to_string(record))});
+        EXPECT_EQ(ReadDatabase(database).text, "N\n" + c.expected);
     }
 }
 
-TEST_F(DatabaseZoneTest, DecodesEveryFieldType) {
+TEST_F(DatabaseZoneTest, ListedRecordsWithoutValuesAndStoredRecordsNotListed) {
     Database database;
-    database.fields = {
-        TextField("text"),
-        NumberField("variant", 7),
-        {"date", 2, 0, 0, 0, {}},
-        {"time", 3, 0, 0, 0, {}},
-        {"choice", 4, 0, 0, 0, {ChoiceItems({"Red", "Green"}), {}}},
-        {"box", 5, 0, 0, 0, {{}}},
-        {"calc", 7, 0, 0, 0, {{}}},
-        {"calc date", 8, 2, 0, 0, {{}}},
-        {"skipped", 9, 0, 0, 0, {}},
-    };
-    database.values = {
-        {0, 0, TextValue("a\r\nb")}, {1, 0, NumberValue(2.5)}, {2, 0, NumberValue(0)}, {3, 0, NumberValue(0.75)},
-        {4, 0, NumberValue(2)},      {5, 0, NumberValue(1)},   {6, 0, CalculatedNumber(3.5)},
-        {7, 0, CalculatedNumber(0)}, {8, 0, NumberValue(1)},
-        {0, 1, TextValue("")},       {4, 1, NumberValue(5)},   {5, 1, NumberValue(0)},  // no text, no item
-        {6, 1, CalculatedText("ok")}, {7, 1, CalculatedText("bad", 2)},
-    };
-    database.record_order = {0, 1};
+    database.fields = {NamedField("N")};
+    // Record 70 has no value and its chunk is absent.
+    database.Add(130, {TextValue("130")}).Add(70, {std::nullopt}).Add(1, {TextValue("1")}).Add(2, {TextValue("2")});
+    Bytes data = DatabaseZone(database).data;
+    // Cut the record list to its first three records: record 2 keeps its value but is not listed.
+    data[OffsetOf(data, {0x00, 0x04, 0, 0, 0, 0, 0x00, 0x02}) + 1] = 3;
+    ZoneRead result = ReadDatabase(data);
+    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.text, "N\n130\n\n1");
+}
+
+TEST_F(DatabaseZoneTest, DecodesEveryFieldType) {
+    Field variant = NamedField("variant", FieldType::Number);
+    variant.variant = 7;
+    Field choice = NamedField("choice", FieldType::PopUpMenu);
+    choice.items = {"Red", "Green"};
+    Field calculated_date = NamedField("calc date", FieldType::Summary);
+    calculated_date.result_type = 2;
+    Database database;
+    database.fields = {NamedField("text"),
+                       variant,
+                       NamedField("date", FieldType::Date),
+                       NamedField("time", FieldType::Time),
+                       choice,
+                       NamedField("box", FieldType::CheckBox),
+                       NamedField("calc", FieldType::Calculated),
+                       calculated_date,
+                       NamedField("not stored", static_cast<FieldType>(9))};
+    database.Add({TextValue("a\r\nb"), NumberValue(2.5), NumberValue(0), NumberValue(0.75), NumberValue(2),
+                  NumberValue(1), CalculatedNumber(3.5), CalculatedNumber(0), NumberValue(1)});
+    // An empty text and a choice that matches no item give no cell.
+    database.Add({TextValue(""), std::nullopt, std::nullopt, std::nullopt, NumberValue(5), NumberValue(0),
+                  CalculatedText("ok"), CalculatedError()});
     ZoneRead result = ReadDatabase(database);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.write, 0);
     EXPECT_EQ(result.text,
-              "text,variant,date,time,choice,box,calc,calc date,skipped\n"
+              "text,variant,date,time,choice,box,calc,calc date,not stored\n"
               "a\nb,2.5,04. 1. 1,6:00PM,Green,1,3.5,04. 1. 1\n"
               ",,,,,0,ok,#ERROR!");
 }
 
 TEST_F(DatabaseZoneTest, BlockNumberingFollowsTheZone) {
     Database database;
-    database.fields = {TextField("N")};
-    database.values = {{0, 0, TextValue("x")}};
-    database.record_order = {0};
+    database.fields = {NamedField("N")};
+    database.Add({TextValue("x")});
     for (uint16_t pairs : {1, 2, 7}) {
-        database.pairs = pairs;
+        database.block_pairs = pairs;
         for (bool in_block_3 : {false, true}) {
             database.storage_in_block_3 = in_block_3;
             ZoneRead result = ReadDatabase(database);
@@ -102,29 +114,27 @@ TEST_F(DatabaseZoneTest, BlockNumberingFollowsTheZone) {
 
 TEST_F(DatabaseZoneTest, StorageBlockOfLengthFourIsEmpty) {
     Database database;
-    database.fields = {TextField("N")};
-    database.record_order = {0};
-    database.formats = {{0, 1}};
-    const Bytes zone = DatabaseZone(database);
-    const Bytes storage = StorageBlock({});
-    const auto at = std::search(zone.begin(), zone.end(), storage.begin(), storage.end());
-    ASSERT_NE(at, zone.end());
-    Bytes rebuilt(zone.begin(), at);
-    Put32(rebuilt, 4);
-    rebuilt.insert(rebuilt.end(), at + static_cast<long>(storage.size()), zone.end());
-    // The blocks after it keep their numbers: the field format list is still found.
-    ZoneRead result = ReadZone(rebuilt, cells::ReadDatabaseZone, 3, QM_FLAG_NO_QUOTES);
+    database.fields = {NamedField("N")};
+    database.Add({std::nullopt});
+    Bytes data = DatabaseZone(database).data;
+    const size_t storage = StorageStart(data);
+    const Bytes rest(data.begin() + static_cast<long>(storage) + 1042, data.end());
+    data.resize(storage);
+    const Bytes four = Word32(4);
+    data.insert(data.end(), four.begin(), four.end());
+    data.insert(data.end(), rest.begin(), rest.end());
+    // The blocks after it keep their numbers, so the zone ends where it should.
+    ZoneRead result = ReadDatabase(data);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.text, "N\n");
 }
 
 TEST_F(DatabaseZoneTest, InOtherDocumentsIsReadThrough) {
     Database database;
-    database.fields = {TextField("N")};
-    database.values = {{0, 0, TextValue("x")}};
-    database.record_order = {0};
+    database.fields = {NamedField("N")};
+    database.Add({TextValue("x")});
     for (uint8_t kind : {1, 2}) {
-        ZoneRead result = ReadZone(DatabaseZone(database), cells::ReadDatabaseZone, kind);
+        ZoneRead result = ReadZone(DatabaseZone(database).data, cells::ReadDatabaseZone, kind);
         EXPECT_EQ(result.read, ZonesEnd);
         EXPECT_EQ(result.stored_cells, 0);
     }
@@ -135,74 +145,61 @@ TEST_F(DatabaseZoneTest, MalformedZonesGiveTheirCodes) {
         const char* name;
         int expected;
         void (*change)(Database& database);
+        void (*damage)(Bytes& data);
     };
+    const auto no_damage = [](Bytes&) {};
     const Case cases[] = {
-        {"check box of 2", QM_ERR_FORMAT, [](Database& d) {
-             d.fields = {{"box", 5, 0, 0, 0, {{}}}};
-             d.values = {{0, 0, NumberValue(2)}};
-         }},
-        {"choice without items", QM_ERR_FORMAT, [](Database& d) {
-             d.fields = {{"c", 4, 0, 0, 0, {{}, {}}}};
-             d.values = {{0, 0, NumberValue(1)}};
-         }},
-        {"calculated result type 4", QM_ERR_FORMAT, [](Database& d) {
-             d.fields = {{"c", 7, 4, 0, 0, {{}}}};
-             d.values = {{0, 0, CalculatedNumber(1)}};
-         }},
-        {"text past its chunk", QM_ERR_FORMAT, [](Database& d) {
-             Bytes value = TextValue("abc");
-             value[3] = 0xFF;
-             d.values = {{0, 0, value}};
-         }},
-        {"name of 64 bytes", QM_ERR_NO_MEMORY, [](Database& d) { d.fields = {TextField(std::string(64, 'n'))}; }},
-        {"257 fields", QM_ERR_FORMAT, [](Database& d) { d.fields.assign(257, NumberField("f")); }},
-        {"format of a field that is not there", QM_ERR_FORMAT, [](Database& d) { d.formats = {{1, 3}}; }},
-        {"record list of 32768", QM_ERR_FORMAT, [](Database& d) { d.record_order.assign(32768, 0); }},
-        {"no block count", QM_ERR_FORMAT, [](Database& d) { d.pairs = 0; }},
+        {"check box of 2", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.fields = {NamedField("box", FieldType::CheckBox)};
+             d.records = {{0, {NumberValue(2)}}};
+         },
+         no_damage},
+        {"choice without items", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.fields = {NamedField("c", FieldType::PopUpMenu)};
+             d.records = {{0, {NumberValue(1)}}};
+         },
+         no_damage},
+        {"calculated result type 4", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.fields = {NamedField("c", FieldType::Calculated)};
+             d.fields[0].result_type = 4;
+             d.records = {{0, {CalculatedNumber(1)}}};
+         },
+         no_damage},
+        {"text past its chunk", QM_ERR_FORMAT, [](Database& d) { d.records = {{0, {RawValue({0, 3, 0x0F, 0xFF})}}}; },
+         no_damage},
+        {"257 fields", QM_ERR_FORMAT, [](Database& d) { d.fields.assign(257, NamedField("f", FieldType::Number)); },
+         no_damage},
+        {"record list of 32768", QM_ERR_FORMAT, [](Database& d) { d.records.assign(32768, Record{0, {}}); },
+         no_damage},
+        {"no block count", QM_ERR_FORMAT, [](Database& d) { d.block_pairs = 0; }, no_damage},
+        {"name of 64 bytes", QM_ERR_NO_MEMORY, [](Database& d) { d.fields = {NamedField(std::string(63, 'n'))}; },
+         [](Bytes& data) { data[OffsetOf(data, Bytes(1, 63)) ] = 64; }},
+        {"format of a field that is not there", QM_ERR_FORMAT, [](Database& d) { d.fields[0].format = 0x1234; },
+         [](Bytes& data) { data[OffsetOf(data, {0, 0, 0, 0, 0x12, 0x34}) + 1] = 5; }},
+        {"definition size", QM_ERR_FORMAT, [](Database&) {},
+         [](Bytes& data) { data[11] = 100; }},
     };
     for (const Case& c : cases) {
         Database database;
-        database.fields = {TextField("N")};
-        database.values = {{0, 0, TextValue("x")}};
-        database.record_order = {0};
+        database.fields = {NamedField("N")};
+        database.Add({TextValue("x")});
         c.change(database);
-        EXPECT_EQ(ReadDatabase(database).read, c.expected) << c.name;
+        Bytes data = DatabaseZone(database).data;
+        c.damage(data);
+        EXPECT_EQ(ReadDatabase(data).read, c.expected) << c.name;
     }
 }
 
 TEST_F(DatabaseZoneTest, ValuesBeforeAFailedOneStay) {
     Database database;
-    database.fields = {{"box", 5, 0, 0, 0, {{}}}};
-    database.values = {{0, 0, NumberValue(1)}, {0, 1, NumberValue(0)}, {0, 2, NumberValue(9)}};
-    database.record_order = {0, 1, 2};
+    database.fields = {NamedField("box", FieldType::CheckBox)};
+    database.Add({NumberValue(1)}).Add({NumberValue(0)}).Add({NumberValue(9)});
     ZoneRead result = ReadDatabase(database);
     EXPECT_EQ(result.read, QM_ERR_FORMAT);
     EXPECT_EQ(result.text, "box\n1\n0");
-}
-
-TEST_F(DatabaseZoneTest, CutRecordListAndLengthsEndWithAResultCode) {
-    Database database;
-    database.fields = {TextField("N"), {"c", 4, 0, 0, 0, {ChoiceItems({"a"}), {}}}};
-    database.values = {{0, 0, TextValue("x")}, {1, 0, NumberValue(1)}, {0, 70, TextValue("y")}};
-    database.record_order = {70, 0};
-    const Bytes zone = DatabaseZone(database);
-    for (size_t length = 0; length < zone.size(); ++length) {
-        const std::string path = WriteDocument(Bytes(zone.begin(), zone.begin() + static_cast<long>(length)), "p.bin");
-        filter_test::ReaderContext context(path, filter_test::OptionsFor("ISO-8859-1"), filter_test::ReportFor());
-        context->document_kind = 3;
-        const int result = cells::ReadDatabaseZone(context.get());
-        EXPECT_TRUE(result == QM_ERR_FORMAT || result == QM_ERR_NO_MEMORY) << length << ": " << result;
-    }
-    // Every length word of the zone made huge.
-    for (size_t offset = 0; offset + 4 <= zone.size(); ++offset) {
-        Bytes damaged = zone;
-        Put32At(damaged, offset, 0x7FFFFFF0);
-        AppendText(damaged, "FNTM");
-        const std::string path = WriteDocument(damaged, "d.bin");
-        filter_test::ReaderContext context(path, filter_test::OptionsFor("ISO-8859-1"), filter_test::ReportFor());
-        context->document_kind = 3;
-        (void)cells::ReadDatabaseZone(context.get());
-    }
 }
 
 }  // namespace

@@ -6,21 +6,20 @@
 namespace cell_test {
 namespace {
 
+using namespace awbuilder;
 using SpreadsheetZoneTest = CellReaderTest;
 
 TEST_F(SpreadsheetZoneTest, ReadsEveryCellKindAndFormulaResult) {
-    Bytes small_result;
-    Put16(small_result, 7);
-    const Bytes storage = StorageBlock(
-        {
-            {0, 0, SmallIntegerCell(-7)}, {1, 0, IntegerCell(70000)}, {2, 0, RealCell(2.5)}, {3, 0, TextCell("hi")},
-            {0, 1, BooleanCell(0)}, {1, 1, BooleanCell(255)}, {2, 1, ErrorCell(2)}, {3, 1, ErrorCell(12)},
-            {0, 2, FormulaCell(0, small_result)}, {1, 2, FormulaCell(6, {2})}, {2, 2, FormulaCell(3, {2, 'f', 't'})},
-            {3, 2, FormulaCell(5, {1})}, {4, 2, FormulaCell(2, Extended(0.25))},
-            {0, 3, CellRecord(7, {1, 2})},  // a kind the table does not show
-        },
-        {4, 2});
-    ZoneRead result = ReadSheet(storage);
+    Spreadsheet sheet;
+    sheet.Set(0, 0, SmallIntegerCell(-7)).Set(0, 1, IntegerCell(70000)).Set(0, 2, RealCell(2.5)).Set(0, 3, TextCell("hi"));
+    sheet.Set(1, 0, BooleanCell(0)).Set(1, 1, BooleanCell(255)).Set(1, 2, ErrorCell(2)).Set(1, 3, ErrorCell(12));
+    sheet.Set(2, 0, FormulaCell(SmallIntegerCell(7), {0x11, 0x22, 0x33}))
+        .Set(2, 1, FormulaCell(ErrorCell(2)))
+        .Set(2, 2, FormulaCell(TextCell("ft")))
+        .Set(2, 3, FormulaCell(BooleanCell(1)))
+        .Set(2, 4, FormulaCell(RealCell(0.25)));
+    sheet.Set(3, 0, RawCell(7, {1, 2}));  // a kind the table does not show
+    ZoneRead result = ReadSheet(sheet);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.write, 0);
     EXPECT_EQ(result.text, "-7,70000,2.5,hi\nFALSE,TRUE,#DIV/0!,#ERROR!\n7,#DIV/0!,ft,TRUE,0.25");
@@ -28,19 +27,19 @@ TEST_F(SpreadsheetZoneTest, ReadsEveryCellKindAndFormulaResult) {
 }
 
 TEST_F(SpreadsheetZoneTest, PlacesCellsPastRow64AndColumn0) {
-    const Bytes storage =
-        StorageBlock({{5, 0, TextCell("a")}, {5, 129, TextCell("c")}, {2, 70, TextCell("b")}}, {5, 129});
-    ZoneRead result = ReadSheet(storage, QM_FLAG_NO_QUOTES | QM_FLAG_NO_FILLERS);
+    Spreadsheet sheet;
+    sheet.Set(0, 5, TextCell("a")).Set(129, 5, TextCell("c")).Set(70, 2, TextCell("b"));
+    ZoneRead result = ReadSheet(sheet, QM_FLAG_NO_QUOTES | QM_FLAG_NO_FILLERS);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.text, "a" + std::string(70, '\n') + "b" + std::string(59, '\n') + "c");
 }
 
 TEST_F(SpreadsheetZoneTest, SecondSheetOfADocumentGivesNoCells) {
-    const Bytes zone = SpreadsheetZone(StorageBlock({{0, 0, TextCell("a")}}));
-    Bytes document = zone;
-    AppendText(document, "FNTM");
-    const std::string path = WriteDocument(document, "zone.bin");
-    filter_test::ReaderContext context(path, filter_test::OptionsFor("ISO-8859-1"), filter_test::ReportFor());
+    Bytes data = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("a"))).data;
+    const Bytes end = TextBytes("FNTM");
+    data.insert(data.end(), end.begin(), end.end());
+    filter_test::ReaderContext context(WriteDocument(data, "zone.bin"), filter_test::OptionsFor("ISO-8859-1"),
+                                       filter_test::ReportFor());
     context->document_kind = 2;
     context->first_spreadsheet_done = 1;
     EXPECT_EQ(cells::ReadSpreadsheetZone(context.get()), ZonesEnd);
@@ -48,16 +47,14 @@ TEST_F(SpreadsheetZoneTest, SecondSheetOfADocumentGivesNoCells) {
 }
 
 TEST_F(SpreadsheetZoneTest, StorageBlockOfLengthFourIsEmpty) {
-    Bytes zone = Block({});
-    Append(zone, Block({}));
-    Put32(zone, 4);
-    Append(zone, Block({}));  // block 4: still numbered as a block
-    ZoneRead result = ReadZone(zone, cells::ReadSpreadsheetZone, 2);
+    Bytes data = Word32(0);
+    for (const Bytes& word : {Word32(0), Word32(4), Word32(0)}) data.insert(data.end(), word.begin(), word.end());
+    ZoneRead result = ReadSheet(data);
     EXPECT_EQ(result.read, ZonesEnd);
     EXPECT_EQ(result.stored_cells, 0);
 }
 
-// Offsets within a storage block made of one column with one chunk.
+// Offsets within a storage block of one column with one chunk.
 constexpr size_t kColumnRecord = 1042;
 constexpr size_t kChunkRecord = kColumnRecord + 16;
 constexpr size_t kFirstCell = kChunkRecord + 144;
@@ -65,7 +62,7 @@ constexpr size_t kFirstCell = kChunkRecord + 144;
 TEST_F(SpreadsheetZoneTest, MalformedStorageIsAFormatError) {
     struct Case {
         const char* name;
-        Bytes cell;
+        CellValue cell;
         void (*damage)(Bytes& block);
     };
     const Case cases[] = {
@@ -81,41 +78,30 @@ TEST_F(SpreadsheetZoneTest, MalformedStorageIsAFormatError) {
         {"cell offset past the chunk", TextCell("a"), [](Bytes& b) { Put16At(b, kChunkRecord + 16, 0x2000); }},
         {"text past the chunk", TextCell("a"), [](Bytes& b) { b[kFirstCell + 6] = 200; }},
         {"real number longer than 10 bytes", RealCell(1), [](Bytes& b) { Put16At(b, kFirstCell, 15); }},
-        {"formula result type 4", FormulaCell(4, {0, 0}), [](Bytes&) {}},
-        {"formula result type 7", FormulaCell(7, {0, 0}), [](Bytes&) {}},
-        {"formula result past the chunk", FormulaCell(1, {0, 0, 0, 7}), [](Bytes& b) { b[kFirstCell + 8] = 90; }},
+        {"formula result type 4", FormulaCell(RawCell(4, {0, 0})), [](Bytes&) {}},
+        {"formula result type 7", FormulaCell(RawCell(7, {0, 0})), [](Bytes&) {}},
+        {"formula result past the chunk", FormulaCell(IntegerCell(7)), [](Bytes& b) { b[kFirstCell + 8] = 90; }},
         {"chunk past row 65535", TextCell("a"), [](Bytes& b) {
              Put16At(b, kColumnRecord + 8, 1024);
              Put16At(b, kColumnRecord + 10, 1024);
          }},
     };
     for (const Case& c : cases) {
-        Bytes storage = StorageBlock({{0, 0, c.cell}});
+        Bytes data = SpreadsheetZone(Spreadsheet().Set(0, 0, c.cell)).data;
+        Bytes storage(data.begin() + static_cast<long>(StorageStart(data)), data.end());
         c.damage(storage);
-        EXPECT_EQ(ReadSheet(storage).read, QM_ERR_FORMAT) << c.name;
+        data.resize(StorageStart(data));
+        data.insert(data.end(), storage.begin(), storage.end());
+        EXPECT_EQ(ReadSheet(data).read, QM_ERR_FORMAT) << c.name;
     }
 }
 
 TEST_F(SpreadsheetZoneTest, CellsBeforeAnErrorStay) {
-    Bytes storage = StorageBlock({{0, 0, TextCell("kept")}, {0, 1, TextCell("broken")}}, {1, 0});
-    storage[storage.size() - 7] = 200;  // the second cell's text length runs past the block
-    ZoneRead result = ReadSheet(storage);
+    Bytes data = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("kept")).Set(0, 1, TextCell("broken"))).data;
+    data[OffsetOf(data, TextBytes("\x06" "broken"))] = 200;  // runs past the block
+    ZoneRead result = ReadSheet(data);
     EXPECT_EQ(result.read, QM_ERR_FORMAT);
     EXPECT_EQ(result.text, "kept");
-}
-
-TEST_F(SpreadsheetZoneTest, EveryPrefixEndsWithAResultCode) {
-    const Bytes zone =
-        SpreadsheetZone(StorageBlock({{0, 0, TextCell("a")}, {70, 3, RealCell(1.5)}, {1, 3, FormulaCell(3, {1, 'x'})}},
-                                     {3, 70}));
-    for (size_t length = 0; length < zone.size(); ++length) {
-        const Bytes prefix(zone.begin(), zone.begin() + static_cast<long>(length));
-        const std::string path = WriteDocument(prefix, "prefix.bin");
-        filter_test::ReaderContext context(path, filter_test::OptionsFor("ISO-8859-1"), filter_test::ReportFor());
-        context->document_kind = 2;
-        const int result = cells::ReadSpreadsheetZone(context.get());
-        EXPECT_TRUE(result == QM_ERR_FORMAT || result == QM_ERR_NO_MEMORY) << length << ": " << result;
-    }
 }
 
 }  // namespace
