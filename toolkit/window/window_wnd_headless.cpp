@@ -116,7 +116,9 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, 
     DestroyWindow(handle);
     return nullptr;
   }
-  HandleMessage(WM_SIZE, 0, MAKELPARAM(cx, cy));
+  // As on Windows, the size message tells the size the window has after its creation.
+  UiSize size = UiWindowClientSize(handle);
+  HandleMessage(WM_SIZE, 0, MAKELPARAM(size.cx, size.cy));
   return handle;
 }
 
