@@ -4,6 +4,7 @@
 //
 //   ostrel_filter_bench [MEGABYTES]   (50 by default)
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,8 +35,18 @@ void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double SecondsOf(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// Processor time (user and system) of this process or of its finished children:
+// steadier than the clock on a busy machine.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct Timing {
     double seconds = 0;
+    double cpu_seconds = 0;
     uintmax_t output_bytes = 0;
     int result = 0;
 };
@@ -48,33 +59,47 @@ Timing TimeExtraction(const std::string& source, const std::string& output, int 
     const ExtractReport report{};
     Timing timing;
     const Clock::time_point start = Clock::now();
+    const double cpu_start = CpuSeconds(RUSAGE_SELF);
     for (int i = 0; i < repeats; ++i) {
         timing.result = GetTextWithErrCallback(source.c_str(), output.c_str(), &options, &report, nullptr);
         if (timing.result != QM_OK) break;
     }
     timing.seconds = SecondsOf(Clock::now() - start) / repeats;
+    timing.cpu_seconds = (CpuSeconds(RUSAGE_SELF) - cpu_start) / repeats;
     timing.output_bytes = std::filesystem::file_size(output);
     return timing;
 }
 
-double TimeCopy(const std::string& source, const std::string& copy, int repeats) {
+struct CopyTiming {
+    double seconds = 0;
+    double cpu_seconds = 0;
+};
+
+CopyTiming TimeCopy(const std::string& source, const std::string& copy, int repeats) {
     const std::string command = "cat '" + source + "' > '" + copy + "'";
+    CopyTiming timing;
     const Clock::time_point start = Clock::now();
+    const double cpu_start = CpuSeconds(RUSAGE_CHILDREN);
     for (int i = 0; i < repeats; ++i) {
-        if (std::system(command.c_str()) != 0) return -1;
+        if (std::system(command.c_str()) != 0) return {};
     }
-    return SecondsOf(Clock::now() - start) / repeats;
+    timing.seconds = SecondsOf(Clock::now() - start) / repeats;
+    timing.cpu_seconds = (CpuSeconds(RUSAGE_CHILDREN) - cpu_start) / repeats;
+    return timing;
 }
 
 void Report(const char* name, const std::string& source, const std::string& folder, int repeats) {
     const uintmax_t size = std::filesystem::file_size(source);
     const Timing extraction = TimeExtraction(source, folder + "/out.txt", repeats);
-    const double copy = TimeCopy(source, folder + "/copy", repeats);
+    const CopyTiming copy = TimeCopy(source, folder + "/copy", repeats);
     const double megabytes = static_cast<double>(size) / (1024.0 * 1024.0);
     std::printf("%s: %.1f MB in, %.1f MB out, result %d\n", name, megabytes,
                 static_cast<double>(extraction.output_bytes) / (1024.0 * 1024.0), extraction.result);
-    std::printf("  extraction %.4f s (%.1f MB/s), copy %.4f s (%.1f MB/s), ratio %.2f\n", extraction.seconds,
-                megabytes / extraction.seconds, copy, megabytes / copy, extraction.seconds / copy);
+    std::printf("  wall: extraction %.4f s (%.1f MB/s), copy %.4f s (%.1f MB/s), ratio %.2f\n", extraction.seconds,
+                megabytes / extraction.seconds, copy.seconds, megabytes / copy.seconds, extraction.seconds / copy.seconds);
+    std::printf("  cpu:  extraction %.4f s (%.1f MB/s), copy %.4f s (%.1f MB/s), ratio %.2f\n", extraction.cpu_seconds,
+                megabytes / extraction.cpu_seconds, copy.cpu_seconds, megabytes / copy.cpu_seconds,
+                extraction.cpu_seconds / copy.cpu_seconds);
 }
 
 }  // namespace
