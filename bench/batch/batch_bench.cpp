@@ -1,0 +1,136 @@
+// Batch conversion speed: 2,000 builder documents (word processing,
+// spreadsheets, databases) converted by `quillmark convert` with -j 1 and with
+// -j equal to the cores (at most 8), and the engine's own cost per document
+// beside the dispatcher and the filter.
+//
+//   batch_bench [DOCUMENTS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "builder/cli/samples.h"
+#include "cli/quiet_window.h"
+#include "engine/adding/adding.h"
+#include "engine/dispatch/call_layer.h"
+#include "engine/dispatch/drovix_dispatcher.h"
+#include "engine/engine.h"
+#include "engine/platform/code_page.h"
+#include "engine/runner/convert_document.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Copies of the sample documents, each with its own title and a paragraph
+// that makes every text different; extra_text bytes more in the
+// word-processing ones.
+std::vector<fs::path> WriteDocuments(const fs::path& folder, size_t count, size_t extra_text) {
+    const std::vector<awbuilder::Sample> samples = awbuilder::Samples();
+    std::vector<fs::path> paths;
+    for (size_t i = 0; i < count; ++i) {
+        awbuilder::Document document = samples[i % samples.size()].document;
+        document.header.title = "Document " + std::to_string(i);
+        if (document.header.kind == awbuilder::DocumentKind::WordProcessing)
+            document.AddTextZone(awbuilder::RunsOf("Paragraph of document " + std::to_string(i) + ". " +
+                                                   std::string(extra_text, static_cast<char>('a' + i % 26))));
+        paths.push_back(folder / ("doc" + std::to_string(i) + ".cwk"));
+        if (!document.WriteFile(paths.back().string())) {
+            std::fprintf(stderr, "batch_bench: cannot write %s\n", paths.back().string().c_str());
+            std::exit(1);
+        }
+    }
+    return paths;
+}
+
+double TimeCommandLine(const fs::path& documents, const fs::path& output, int jobs) {
+    fs::remove_all(output);
+    std::string command = "\"" + std::string(QM_QUILLMARK) + "\" convert -j " + std::to_string(jobs) + " -o \"" +
+                          output.string() + "\" \"" + documents.string() + "\" >\"" +
+                          (output.parent_path() / "log").string() + "\" 2>&1";
+#if defined(_WIN32)
+    command = "\"" + command + "\"";
+#endif
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = Seconds(start);
+    if (status != 0) std::fprintf(stderr, "batch_bench: quillmark ended with %d\n", status);
+    return seconds;
+}
+
+// The dispatcher alone, then the engine's per-document routine over the
+// same documents: the difference is what the engine adds per document
+// (kind detection, paths, the overwrite check, moving the text into place).
+void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& scratch) {
+    quillmark::DrovixDispatcher dispatcher;
+    quillmark::SetConsoleLog(nullptr);
+    quillmark::RunSettings settings;
+    settings.charset_name = L"UTF-8";
+    settings.output_folder = (scratch / "engine").wstring();
+    const auto values = quillmark::MakeRunValues(settings);
+    fs::create_directories(scratch / "direct");
+    fs::create_directories(scratch / "engine");
+
+    const auto direct_start = Clock::now();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string output = (scratch / "direct" / ("doc" + std::to_string(i) + ".txt")).string();
+        if (dispatcher.GetText(paths[i].string().c_str(), output.c_str(), values->options,
+                               quillmark::ReportErrorToConsole, DRV_SOURCE_TEXT_AUTO) != 0)
+            std::fprintf(stderr, "batch_bench: %s failed\n", paths[i].string().c_str());
+    }
+    const double direct = Seconds(direct_start);
+
+    quillmark::SystemClock clock;
+    quillmark::Engine engine(dispatcher, clock, L"");
+    quillmark::cli::QuietWindow window;
+    for (const fs::path& path : paths)
+        quillmark::AddFileEntry(engine.files, window,
+                                quillmark::MakeCandidateEntry(path.filename().wstring(), path.parent_path().wstring()));
+    const auto engine_start = Clock::now();
+    for (size_t i = 0; i < engine.files.Count(); ++i) (void)quillmark::ConvertDocument(engine, window, *values, i);
+    const double through_engine = Seconds(engine_start);
+
+    const double per_document_ms = (through_engine - direct) * 1000.0 / static_cast<double>(paths.size());
+    std::printf("dispatcher and filter alone: %.3f ms per document\n", direct * 1000.0 / static_cast<double>(paths.size()));
+    std::printf("through the engine:          %.3f ms per document\n",
+                through_engine * 1000.0 / static_cast<double>(paths.size()));
+    std::printf("engine overhead:             %.3f ms per document (goal: under 1 ms)\n", per_document_ms);
+}
+
+// One batch: the command line at -j 1 and at -j cores, then the engine's
+// own cost per document.
+void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text) {
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "documents");
+    const std::vector<fs::path> paths = WriteDocuments(scratch / "documents", count, extra_text);
+
+    const int cores = static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
+    const double one = TimeCommandLine(scratch / "documents", scratch / "out1", 1);
+    const double many = TimeCommandLine(scratch / "documents", scratch / "outN", cores);
+    std::printf("== %zu documents, %zu more bytes of text in each word-processing one\n", count, extra_text);
+    std::printf("-j 1:  %.2f s, %.0f documents per second\n", one, static_cast<double>(count) / one);
+    std::printf("-j %d:  %.2f s, %.0f documents per second\n", cores, many, static_cast<double>(count) / many);
+    std::printf("speed-up: %.2f on %d cores (%.2f of the cores; goal: at least 0.70)\n", one / many, cores,
+                one / many / cores);
+    MeasureEngineOverhead(paths, scratch);
+    fs::remove_all(scratch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
+    const fs::path scratch = fs::temp_directory_path() / "qm-batch-bench";
+    // The samples as they are (a few hundred bytes of text each), then with
+    // a page-sized text.
+    MeasureBatch(scratch, count, 0);
+    MeasureBatch(scratch, count, 64 * 1024);
+    return 0;
+}
