@@ -1,6 +1,8 @@
 // The dispatcher's operations: recognise the document, load the filter, hand
 // the request on with a report and a call-chain record of our own, and tell
 // the caller's error callback about failures.
+#include <cstring>
+
 #include "contracts/drovix.h"
 #include "contracts/result_codes.h"
 #include "dispatcher/call_chain.h"
@@ -10,8 +12,6 @@
 #include "dispatcher/filter_loader.h"
 #include "dispatcher/nested_output.h"
 #include "dispatcher/source_text.h"
-
-#include <cstring>
 
 namespace drovix {
 

@@ -13,10 +13,9 @@ namespace {
 
 // How the sample's high bytes read as Shift-JIS.
 struct ShiftJisReading {
-    size_t pairs = 0;             // a lead byte and a trail byte
-    size_t pairs_high_trail = 0;  // of those, with a trail byte of 0x80 or more
-    size_t half_width = 0;        // single bytes 0xA1 to 0xDF
-    size_t impossible = 0;        // high bytes Shift-JIS cannot hold where they stand
+    size_t pairs = 0;       // a lead byte and a trail byte
+    size_t half_width = 0;  // single bytes 0xA1 to 0xDF
+    size_t impossible = 0;  // high bytes Shift-JIS cannot hold where they stand
 };
 
 [[nodiscard]] ShiftJisReading ReadAsShiftJis(const Bytes& sample) {
@@ -26,7 +25,6 @@ struct ShiftJisReading {
         if (byte < 0x80) continue;
         if (IsShiftJisLead(byte) && at + 1 < sample.size() && IsShiftJisTrail(sample[at + 1])) {
             ++reading.pairs;
-            if (sample[at + 1] >= 0x80) ++reading.pairs_high_trail;
             ++at;
         } else if (IsHalfWidthKatakana(byte)) {
             ++reading.half_width;
@@ -37,12 +35,14 @@ struct ShiftJisReading {
     return reading;
 }
 
-// Japanese text is mostly double-byte characters, many of them (all of the
-// hiragana) with a high trail byte, and hardly any half-width katakana;
-// Western text soon has an accented letter before a space or a full stop,
-// which Shift-JIS cannot hold.
-[[nodiscard]] bool LooksLikeShiftJis(const ShiftJisReading& reading) {
-    return reading.impossible == 0 && reading.pairs_high_trail > 0 && reading.pairs > reading.half_width;
+// Japanese text is mostly double-byte characters and hardly uses half-width
+// katakana. Western text soon has an accented letter before a space or a
+// full stop, which Shift-JIS cannot hold, and even where every accented
+// letter happens to pair with the next byte, such pairs are a small part of
+// the text.
+[[nodiscard]] bool LooksLikeShiftJis(const ShiftJisReading& reading, size_t sample_size) {
+    const size_t pair_bytes = 2 * reading.pairs;
+    return reading.impossible == 0 && reading.pairs > reading.half_width && pair_bytes * 4 >= sample_size;
 }
 
 // The common lowercase accented letters lie at 0x80 to 0x9F in Mac OS Roman,
@@ -62,7 +62,7 @@ struct ShiftJisReading {
 }  // namespace
 
 uint16_t SourceTextOfSample(const Bytes& sample) {
-    if (LooksLikeShiftJis(ReadAsShiftJis(sample))) return QM_SOURCE_TEXT_SHIFT_JIS;
+    if (LooksLikeShiftJis(ReadAsShiftJis(sample), sample.size())) return QM_SOURCE_TEXT_SHIFT_JIS;
     return WesternSourceText(sample);
 }
 
