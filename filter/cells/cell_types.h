@@ -30,7 +30,9 @@ enum CellKind : int8_t {
 // whose next_column leads to the first cell of the lowest stored column. The
 // first cells of the columns are chained by next_column in increasing column
 // order, and each column's cells by next_in_column in increasing row order.
-// Only cells that hold a value are ever linked.
+// Only cells that hold a value are ever linked. The head's present flag
+// records that its table has been written with some text, so that a table
+// written after it starts on a new line.
 struct CellNode {
     uint16_t row;     // spreadsheet row, or the record's position in the record list
     uint16_t column;  // spreadsheet column, or the database field index

@@ -95,7 +95,8 @@ public:
         // A frame after a database zone keeps its own list, written after the database table.
         CellNode* head = context_->primary_cells;
         if (context_->database_zone_order != 0) {
-            if (!context_->secondary_cells && !(context_->secondary_cells = NewCellNode())) return QM_ERR_NO_MEMORY;
+            if (!context_->secondary_cells) context_->secondary_cells = NewCellNode();
+            if (!context_->secondary_cells) return QM_ERR_NO_MEMORY;
             head = context_->secondary_cells;
             context_->secondary_row_count = row_count;
         } else {
