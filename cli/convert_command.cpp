@@ -126,8 +126,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     settings.same_folder = !options.output_folder.has_value();
     settings.output_folder = options.output_folder.value_or(L"");
     settings.source_text_code = options.source_text_code;
-    const std::optional<RunValues> values = MakeRunValues(settings);
-    if (!values) return 2;
+    // The encoding names are ASCII, so they always reach the dispatcher.
+    const RunValues values = *MakeRunValues(settings);
 
     SystemClock clock;
     Engine engine(dispatcher, clock, L"");
@@ -160,14 +160,14 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const bool interactive = IsTerminal(stdin) && IsTerminal(stderr);
     RunConsole run{options.overwrite.value_or(interactive ? OverwriteMode::Ask : OverwriteMode::No), progress};
     std::vector<DocumentResult> results(count);
-    const std::vector<std::vector<size_t>> groups = GroupByOutput(engine, *values);
+    const std::vector<std::vector<size_t>> groups = GroupByOutput(engine, values);
     std::atomic<size_t> next_group{0};
     auto work = [&] {
         for (size_t g; (g = next_group++) < groups.size();) {
             for (size_t index : groups[g]) {
                 const std::wstring name = engine.files.At(index)->name;
                 DocumentConsole window(run, name);
-                results[index] = ConvertDocument(engine, window, *values, index);
+                results[index] = ConvertDocument(engine, window, values, index);
                 progress.Done(name, engine.files.At(index)->status);
             }
         }

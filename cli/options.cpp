@@ -79,18 +79,26 @@ bool ParseJobs(const std::wstring& value, int& jobs) {
 }
 
 const OptionRule kRules[] = {
-    {L"--help", false, kAll, [](Options& o, const std::wstring&) { return o.help = true; }},
-    {L"-h", false, kAll, [](Options& o, const std::wstring&) { return o.help = true; }},
+    {L"--help", false, kAll, [](Options& o, const std::wstring&) { o.help = true; return true; }},
+    {L"-h", false, kAll, [](Options& o, const std::wstring&) { o.help = true; return true; }},
     {L"--lang", true, kAll,
      [](Options& o, const std::wstring& v) {
          o.lang_id = v == L"en" ? 1033 : v == L"ja" ? 1041 : v == L"zh" ? 2052 : 0;
          return o.lang_id != 0;
      }},
-    {L"-o", true, kConvert, [](Options& o, const std::wstring& v) { return o.output_folder = v, !v.empty(); }},
-    {L"-e", true, kConvert | kCat, [](Options& o, const std::wstring& v) { return o.encoding = v, true; }},
-    {L"--little-endian", false, kConvert, [](Options& o, const std::wstring&) { return o.little_endian = true; }},
-    {L"--add-time", false, kConvert, [](Options& o, const std::wstring&) { return o.add_time = true; }},
-    {L"--recursive", false, kConvert, [](Options& o, const std::wstring&) { return o.recursive = true; }},
+    {L"-o", true, kConvert,
+     [](Options& o, const std::wstring& v) {
+         o.output_folder = v;
+         return !v.empty();
+     }},
+    {L"-e", true, kConvert | kCat,
+     [](Options& o, const std::wstring& v) {
+         o.encoding = v;
+         return true;
+     }},
+    {L"--little-endian", false, kConvert, [](Options& o, const std::wstring&) { o.little_endian = true; return true; }},
+    {L"--add-time", false, kConvert, [](Options& o, const std::wstring&) { o.add_time = true; return true; }},
+    {L"--recursive", false, kConvert, [](Options& o, const std::wstring&) { o.recursive = true; return true; }},
     {L"--overwrite", true, kConvert,
      [](Options& o, const std::wstring& v) {
          if (v == L"ask") o.overwrite = OverwriteMode::Ask;
@@ -108,7 +116,7 @@ const OptionRule kRules[] = {
          return true;
      }},
     {L"-j", true, kConvert, [](Options& o, const std::wstring& v) { return ParseJobs(v, o.jobs); }},
-    {L"--json", false, kInfo, [](Options& o, const std::wstring&) { return o.json = true; }},
+    {L"--json", false, kInfo, [](Options& o, const std::wstring&) { o.json = true; return true; }},
 };
 
 unsigned CommandBit(const std::wstring& command) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/platform/message_box.h"
+#include "engine/text/text_ids.h"
 
 namespace quillmark {
 
@@ -25,8 +26,6 @@ constexpr ErrorMessage kErrorMessages[] = {
     {4008, 332}, {5000, 333}, {5001, 239}, {5002, 334}, {5003, 161}, {6000, 335}, {6001, 336}, {6002, 337},
     {6003, 338}, {6004, 339}, {6005, 340}, {6006, 341},
 };
-
-constexpr int kTitleWrong = 190;
 
 std::atomic<std::FILE*> console_log{stdout};
 
@@ -53,7 +52,7 @@ int32_t QM_CALL ReportErrorToConsole(const OleErrRecord* record) {
 
 void ShowErrorMessage(MainWindow& window, int32_t code) {
     if (const int text_id = ErrorTextId(code))
-        window.ShowMessage(MessageOwner::None, text_id, kTitleWrong, platform::kStyleOk);
+        window.ShowMessage(MessageOwner::None, text_id, text::kTitleWrong, platform::kStyleOk);
 }
 
 int ErrorTextId(int32_t code) {
