@@ -19,8 +19,12 @@ constexpr uint32_t kStyleIndexOffset = 8;
 constexpr uint32_t kStyleValueOffset = 20;
 constexpr uint32_t kStyleEntryFields = kStyleValueOffset + 2;
 
-// Reads a length word and, when it is 1 to 8191, that many bytes into buffer.
-// Sets *failed on a failed read; gives the length read (or -1).
+// A leading block's bytes are read only when its length is 1 to 8191.
+void ReadLeadingData(FilterContext* context, WorkBuffer& buffer, int32_t length, bool* failed) {
+    if (length >= 1 && length <= kLongestLeadingBlock && ReadBytes(context, buffer.data(), length) < 1) *failed = true;
+}
+
+// A length word and its block; gives the length, -1 when the word could not be read.
 [[nodiscard]] int32_t ReadLeadingBlock(FilterContext* context, WorkBuffer& buffer, bool* failed) {
     uint8_t word[4];
     if (ReadBytes(context, word, 4) < 4) {
@@ -28,7 +32,7 @@ constexpr uint32_t kStyleEntryFields = kStyleValueOffset + 2;
         return -1;
     }
     const int32_t length = Read32(word);
-    if (length >= 1 && length <= kLongestLeadingBlock && ReadBytes(context, buffer.data(), length) < 1) *failed = true;
+    ReadLeadingData(context, buffer, length, failed);
     return length;
 }
 
@@ -36,25 +40,20 @@ constexpr uint32_t kStyleEntryFields = kStyleValueOffset + 2;
     return length >= 4 && length <= kLongestLeadingBlock && IsTag(buffer.data() + length - 4, tag);
 }
 
-// Everything before the first tagged block; 0 or 3000.
+// Everything before the first tagged block. A failed read there does not
+// stop the reading at once, a missing "HDNI" does; 0 or 3000.
 [[nodiscard]] int ReadSectionPrelude(FilterContext* context, WorkBuffer& buffer) {
     bool failed = false;
     (void)ReadLeadingBlock(context, buffer, &failed);
     uint8_t word[4];
     if (ReadBytes(context, word, 4) < 4 || !IsTag(word, "HDNI")) return QM_ERR_FORMAT;
-    if (ReadBytes(context, word, 4) < 4) {
-        failed = true;
-    } else {
-        const int32_t length = Read32(word);
-        if (length <= 0) failed = true;
-        else if (length <= kLongestLeadingBlock && ReadBytes(context, buffer.data(), length) < 1) failed = true;
-    }
+    if (ReadLeadingBlock(context, buffer, &failed) <= 0) failed = true;
     if (ReadBytes(context, word, 4) < 4) {
         failed = true;
     } else if (!IsTag(word, "STYL")) {
         // Up to two blocks, the last one ending with the tag.
         const int32_t length = Read32(word);
-        if (length >= 1 && length <= kLongestLeadingBlock && ReadBytes(context, buffer.data(), length) < 1) failed = true;
+        ReadLeadingData(context, buffer, length, &failed);
         if (!LastFourAre(buffer, length, "STYL")) (void)ReadLeadingBlock(context, buffer, &failed);
     }
     if (SkipBytes(context, 8) != QM_OK) failed = true;
