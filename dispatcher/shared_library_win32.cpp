@@ -20,7 +20,11 @@ std::string OwnFolder() {
 
 const char* FilterFileName() { return "Ostrel.dll"; }
 
-void* LoadLibraryAt(const std::string& path) { return LoadLibraryA(path.c_str()); }
+// The library's own folder comes first in the search for what it needs in
+// turn, so a filter finds the runtime libraries installed beside it.
+void* LoadLibraryAt(const std::string& path) {
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 
 void* FindExport(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));

@@ -14,13 +14,13 @@ TEST(FilterLoader, ALibraryThatDoesNotLoadGives1001ForEveryExport) {
 }
 
 TEST(FilterLoader, ALibraryWithoutTheExportsGives1002) {
-    // Merrow is no filter, and this program has loaded it already.
+    // Merrow loads but is no filter. The test programs are in <build>/tests.
 #if defined(_WIN32)
-    const char* other_library = "Merrow.dll";
+    const char* other_library = "../dist/Merrow.dll";
 #else
-    const char* other_library = "libmerrow.so";
+    const char* other_library = "../lib/libmerrow.so";
 #endif
-    const drovix::FilterExports filter = drovix::LoadFilterLibrary(other_library);
+    const drovix::FilterExports filter = drovix::LoadFilterLibrary(drovix::os::OwnFolder() + other_library);
     ASSERT_EQ(filter.load_result, QM_OK);
     EXPECT_EQ(filter.get_text, nullptr);
     EXPECT_EQ(filter.get_text_stream, nullptr);
