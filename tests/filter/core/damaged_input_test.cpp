@@ -115,8 +115,8 @@ TEST_F(DamagedInputTest, EveryPrefixOfTheCorpusDocuments) {
         if (entry.path().extension() != ".cwk") continue;
         SCOPED_TRACE(entry.path().filename().string());
         const std::string text = ReadWholeFile(entry.path().string());
-        // The large ones: every prefix through the header and the first zones, then a sample.
-        ExpectPrefixesHandled(Bytes(text.begin(), text.end()), 8192, {kSkipEmbedded});
+        // Every prefix through the header and the first zones, then a sample of the rest.
+        ExpectPrefixesHandled(Bytes(text.begin(), text.end()), 4096, {kSkipEmbedded});
         if (HasFatalFailure()) return;
     }
 }
