@@ -78,14 +78,16 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
     fs::create_directories(scratch / "direct");
     fs::create_directories(scratch / "engine");
 
-    const auto direct_start = Clock::now();
-    for (size_t i = 0; i < paths.size(); ++i) {
-        const std::string output = (scratch / "direct" / ("doc" + std::to_string(i) + ".txt")).string();
-        if (dispatcher.GetText(paths[i].string().c_str(), output.c_str(), values->options,
-                               quillmark::ReportErrorToConsole, DRV_SOURCE_TEXT_AUTO) != 0)
-            std::fprintf(stderr, "batch_bench: %s failed\n", paths[i].string().c_str());
-    }
-    const double direct = Seconds(direct_start);
+    auto direct_pass = [&] {
+        const auto start = Clock::now();
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const std::string output = (scratch / "direct" / ("doc" + std::to_string(i) + ".txt")).string();
+            if (dispatcher.GetText(paths[i].string().c_str(), output.c_str(), values->options,
+                                   quillmark::ReportErrorToConsole, DRV_SOURCE_TEXT_AUTO) != 0)
+                std::fprintf(stderr, "batch_bench: %s failed\n", paths[i].string().c_str());
+        }
+        return Seconds(start);
+    };
 
     quillmark::SystemClock clock;
     quillmark::Engine engine(dispatcher, clock, L"");
@@ -93,9 +95,17 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
     for (const fs::path& path : paths)
         quillmark::AddFileEntry(engine.files, window,
                                 quillmark::MakeCandidateEntry(path.filename().wstring(), path.parent_path().wstring()));
-    const auto engine_start = Clock::now();
-    for (size_t i = 0; i < engine.files.Count(); ++i) (void)quillmark::ConvertDocument(engine, window, *values, i);
-    const double through_engine = Seconds(engine_start);
+    auto engine_pass = [&] {
+        const auto start = Clock::now();
+        for (size_t i = 0; i < engine.files.Count(); ++i) (void)quillmark::ConvertDocument(engine, window, *values, i);
+        return Seconds(start);
+    };
+    // Each pass twice, in turns, and the better time of each: the first pass
+    // also warms the caches for the others. (The second engine pass replaces
+    // the texts of the first, as the user would.)
+    double direct = direct_pass(), through_engine = engine_pass();
+    direct = std::min(direct, direct_pass());
+    through_engine = std::min(through_engine, engine_pass());
 
     const double per_document_ms = (through_engine - direct) * 1000.0 / static_cast<double>(paths.size());
     std::printf("dispatcher and filter alone: %.3f ms per document\n", direct * 1000.0 / static_cast<double>(paths.size()));
