@@ -19,6 +19,9 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
 
 int WriteCellTable(FilterContext* context) {
     CellNode* head = context->primary_cells;
+    // A table goes out once: the cells of a frame that broke off are written
+    // at once, and the write phase after the zones must not repeat them.
+    if (head->present) return 0;
     const CellNode* other = context->secondary_cells;
     TableToWrite table{};
     table.document_kind = context->document_kind;

@@ -104,5 +104,20 @@ TEST_F(SpreadsheetZoneTest, CellsBeforeAnErrorStay) {
     EXPECT_EQ(result.text, "kept");
 }
 
+TEST_F(SpreadsheetZoneTest, TableGoesOutOnce) {
+    Bytes data = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("once"))).data;
+    const Bytes end = TextBytes("FNTM");
+    data.insert(data.end(), end.begin(), end.end());
+    const std::string output = PathOf("cells.txt");
+    filter_test::ReaderContext context(WriteDocument(data, "zone.bin"), filter_test::OptionsFor("ISO-8859-1"),
+                                       filter_test::ReportFor(), output);
+    context->document_kind = 2;
+    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get()), ZonesEnd);
+    EXPECT_EQ(cells::WriteCellTable(context.get()), 0);
+    EXPECT_EQ(cells::WriteCellTable(context.get()), 0);
+    context.CloseOutput();
+    EXPECT_EQ(filter_test::ReadWholeFile(output), "\"once\"");
+}
+
 }  // namespace
 }  // namespace cell_test
