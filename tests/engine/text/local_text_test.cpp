@@ -90,6 +90,19 @@ TEST_F(LocalTextTest, WorkersTakeTheLanguageOfTheInterface) {
     EXPECT_EQ(TextLangId(), kLangJapanese) << "no interface language leaves the look-up language as it was";
 }
 
+#if !defined(_WIN32)
+// Without a window system the box goes to standard error and a question
+// gets the answer that changes nothing.
+TEST_F(LocalTextTest, AMessageWithoutWindowsIsPrintedWithItsTitle) {
+    SetTextLangId(kLangEnglish);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ShowLocalMessage(nullptr, 238, 0, 0), 1);
+    EXPECT_EQ(ShowLocalMessage(nullptr, 237, 217, 1), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Wrong: Failed!\nNotice: Output position have the same file, whether to cover?\n");
+}
+#endif
+
 #if defined(_WIN32)
 // The window program reads the generated resource script compiled into it;
 // it must give exactly what the compiled-in table gives.
