@@ -35,7 +35,7 @@ int DecodeChoice(const FieldDef& field, double number, CellNode* node) {
     uint32_t position = 0;
     for (double k = 1; position < field.items_length; ++k) {
         const uint32_t length = field.items[position];
-        if (length > field.items_length - position - 1) return kNoValue;
+        if (length > field.items_length - position - 1) return QM_ERR_FORMAT;
         if (k == wanted) return DecodeText(reinterpret_cast<const char*>(field.items + position + 1), length, node);
         position += 1 + length;
     }

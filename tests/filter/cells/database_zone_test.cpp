@@ -161,6 +161,13 @@ TEST_F(DatabaseZoneTest, MalformedZonesGiveTheirCodes) {
              d.records = {{0, {NumberValue(1)}}};
          },
          no_damage},
+        {"choice item past its list", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.fields = {NamedField("c", FieldType::PopUpMenu)};
+             d.fields[0].extra_blocks = std::vector<Bytes>{{5, 'R', 'e'}, {}};
+             d.records = {{0, {NumberValue(1)}}};
+         },
+         no_damage},
         {"calculated result type 4", QM_ERR_FORMAT,
          [](Database& d) {
              d.fields = {NamedField("c", FieldType::Calculated)};
