@@ -2,6 +2,7 @@
 // named on the command line, several at once.
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cwctype>
 #include <filesystem>
 #include <map>
@@ -67,6 +68,13 @@ private:
     RunConsole& run_;
     std::wstring name_;
 };
+
+// Ctrl-C stops the run between documents, so that no text is left half
+// written; the documents under way are finished first.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnInterrupt(int) { interrupted = true; }
 
 struct Problem {
     std::wstring name;
@@ -163,8 +171,9 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const std::vector<std::vector<size_t>> groups = GroupByOutput(engine, values);
     std::atomic<size_t> next_group{0};
     auto work = [&] {
-        for (size_t g; (g = next_group++) < groups.size();) {
+        for (size_t g; !interrupted && (g = next_group++) < groups.size();) {
             for (size_t index : groups[g]) {
+                if (interrupted) break;
                 const std::wstring name = engine.files.At(index)->name;
                 DocumentConsole window(run, name);
                 results[index] = ConvertDocument(engine, window, values, index);
@@ -173,11 +182,13 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         }
     };
     engine.files.HoldForRun(true);
+    const auto previous_handler = std::signal(SIGINT, OnInterrupt);
     std::vector<std::thread> workers;
     const size_t worker_count = std::min<size_t>(static_cast<size_t>(JobCount(options)), groups.size());
     for (size_t i = 1; i < worker_count; ++i) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+    std::signal(SIGINT, previous_handler);
     engine.files.HoldForRun(false);
     progress.Finish();
 
@@ -187,6 +198,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         const FileEntry entry = *engine.files.At(i);
         const std::wstring source = platform::WithTrailingSeparator(entry.folder) + entry.name;
         const DocumentResult& result = results[i];
+        if (result.output_path.empty()) continue;  // not reached before an interrupt
         if (result.outcome == DocumentOutcome::Converted) {
             ++converted;
             WriteLine(stdout, source + L" -> " + result.output_path);
@@ -202,7 +214,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     if (converted == 0 && skipped.empty() && failures.empty()) WriteLine(stderr, text::LocalText(text::kCliNothingFound));
     WriteLine(stderr, Plural(converted, text::kCliConverted) + L", " + Plural(failures.size(), text::kCliFailed) + L", " +
                           Plural(skipped.size(), text::kCliSkipped));
-    return failures.empty() && (converted > 0 || !skipped.empty()) ? 0 : 1;
+    return failures.empty() && !interrupted && (converted > 0 || !skipped.empty()) ? 0 : 1;
 }
 
 }  // namespace quillmark::cli
