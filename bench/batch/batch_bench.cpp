@@ -50,13 +50,20 @@ std::vector<fs::path> WriteDocuments(const fs::path& folder, size_t count, size_
     return paths;
 }
 
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 double TimeCommandLine(const fs::path& documents, const fs::path& output, int jobs) {
     fs::remove_all(output);
-    std::string command = "\"" + std::string(QM_QUILLMARK) + "\" convert -j " + std::to_string(jobs) + " -o \"" +
-                          output.string() + "\" \"" + documents.string() + "\" >\"" +
-                          (output.parent_path() / "log").string() + "\" 2>&1";
+    std::string command = Quoted(QM_QUILLMARK) + " convert -j " + std::to_string(jobs) + " -o " +
+                          Quoted(output.string()) + " " + Quoted(documents.string()) + " >" +
+                          Quoted((output.parent_path() / "log").string()) + " 2>&1";
 #if defined(_WIN32)
-    command = "\"" + command + "\"";
+    command = Quoted(command);  // cmd /c drops the outer quotes
 #endif
     const auto start = Clock::now();
     const int status = std::system(command.c_str());

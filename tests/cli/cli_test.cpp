@@ -21,6 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using quillmark::testing::ScratchFolder;
 
+std::string Quoted(const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 struct Outcome {
     int status = -1;
     std::string out, err;
@@ -45,12 +52,15 @@ protected:
     std::string Path(const std::string& relative) const { return (scratch.path() / relative).make_preferred().string(); }
 
     Outcome Run(const std::vector<std::string>& arguments) const {
-        std::string command = "\"" + std::string(QM_QUILLMARK) + "\"";
-        for (const std::string& argument : arguments) command += " \"" + argument + "\"";
-        command += " <\"" + Path("no-input") + "\" >\"" + Path("stdout") + "\" 2>\"" + Path("stderr") + "\"";
+        std::string command = Quoted(QM_QUILLMARK);
+        for (const std::string& argument : arguments) {
+            command += ' ';
+            command += Quoted(argument);
+        }
+        command += " <" + Quoted(Path("no-input")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr"));
         scratch.Write("no-input", "");
 #if defined(_WIN32)
-        command = "\"" + command + "\"";  // cmd /c drops the outer quotes
+        command = Quoted(command);  // cmd /c drops the outer quotes
 #endif
         Outcome outcome;
         const int raw = std::system(command.c_str());
