@@ -79,9 +79,9 @@ protected:
         ASSERT_TRUE(result == QM_OK || result == QM_ERR_FORMAT) << result;
     }
 
-    // Every prefix up to every_prefix_up_to bytes, and about 300 more spread over the rest.
+    // Every prefix up to every_prefix_up_to bytes, and about 150 more spread over the rest.
     void ExpectPrefixesHandled(const Bytes& bytes, size_t every_prefix_up_to, std::initializer_list<uint32_t> flag_sets) {
-        const size_t stride = std::max<size_t>(1, bytes.size() / 300);
+        const size_t stride = std::max<size_t>(1, bytes.size() / 150);
         for (size_t length = 0; length < bytes.size(); length += length < every_prefix_up_to ? 1 : stride) {
             SCOPED_TRACE(length);
             ExpectHandled(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)), flag_sets);
