@@ -130,6 +130,22 @@ TEST_F(CliTest, AnExistingTextIsKeptOrReplacedAsTold) {
     EXPECT_NE(scratch.Read("out/letter.txt").find("Dear reader,"), std::string::npos);
 }
 
+// The letter holds the bytes E9 and E8: "é" and "è" in Latin-1, "È" and
+// "Ë" in Mac Roman.
+TEST_F(CliTest, TheSourceCharsetDecidesHowTheDocumentsBytesRead) {
+    const struct {
+        const char* charset;
+        const char* text;
+    } cases[] = {{"auto", "Caf\xc3\xa9 cr\xc3\xa8me."},
+                 {"latin1", "Caf\xc3\xa9 cr\xc3\xa8me."},
+                 {"mac-roman", "Caf\xc3\x88 cr\xc3\x8bme."}};
+    for (const auto& c : cases) {
+        const std::string folder = std::string("out-") + c.charset;
+        ASSERT_EQ(Run({"convert", "--source-charset", c.charset, "-o", Path(folder), Path("docs/letter.cwk")}).status, 0);
+        EXPECT_NE(scratch.Read(folder + "/letter.txt").find(c.text), std::string::npos) << c.charset;
+    }
+}
+
 TEST_F(CliTest, MessagesFollowTheLanguage) {
     const Outcome japanese = Run({"convert", "--lang", "ja", "-o", Path("out"), Path("docs/missing.cwk")});
     EXPECT_NE(japanese.err.find("変換は失敗 ファイルまたはフォルダが見つかりません"), std::string::npos) << japanese.err;

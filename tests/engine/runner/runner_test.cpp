@@ -87,6 +87,21 @@ TEST_F(RunnerTest, ConvertsEveryDocumentInListOrderAndReturnsToIdle) {
     EXPECT_FALSE(engine.files.HeldForRun());
 }
 
+TEST_F(RunnerTest, WritesTheElapsedTimeOfEachDocument) {
+    AddDocument("docs/a.cwk");
+    AddDocument("docs/b.cwk", {.text_result = QM_ERR_INVALID_FILE});
+    clock.step = 3;
+    std::FILE* console = std::tmpfile();
+    SetConsoleLog(console);
+    Run();
+    SetConsoleLog(nullptr);
+    std::rewind(console);
+    std::string lines;
+    for (int c; (c = std::fgetc(console)) != EOF;) lines += static_cast<char>(c);
+    std::fclose(console);
+    EXPECT_EQ(lines, "Elapsed time = 3 seconds\nElapsed time = 3 seconds\n");
+}
+
 TEST_F(RunnerTest, PassesTheRunsOptionsToEveryDocument) {
     AddDocument("docs/a.cwk");
     window.settings.charset_name = L"UTF-16";

@@ -18,9 +18,11 @@ namespace quillmark::testing {
 class FixedClock final : public Clock {
 public:
     CalendarTime LocalNow() override { return now; }
-    int64_t SecondsNow() override { return seconds; }
+    // Each reading is `step` seconds after the one before.
+    int64_t SecondsNow() override { return seconds += step; }
     CalendarTime now{2024, 1, 31, 15, 45, 2};
     int64_t seconds = 1000;
+    int64_t step = 0;
 };
 
 class EngineTest : public ::testing::Test {
