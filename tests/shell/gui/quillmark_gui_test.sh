@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Quillmark.exe under Wine, driven as a user would with xdotool on an X server
+# of its own (Xvfb). One case per run:
+#   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder
+# QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+dist="$(cd "$1" && pwd)"
+reference="$(cd "$2" && pwd)"
+case_name="$3"
+
+if [ -z "${QM_GUI_UNDER_XVFB:-}" ]; then
+  exec env QM_GUI_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+source "$here/../../../scripts/wine-env"
+# A Wine server left from earlier programs may belong to no display: wait for it to go.
+timeout 30 wineserver -w || true
+
+work="$(mktemp -d /tmp/qmgui.XXXXXX)"
+pids=()
+# Every case starts without the program folder's settings file; the one there is put back afterwards.
+if [ -f "$dist/setting.ini" ]; then mv "$dist/setting.ini" "$work/kept-setting.ini"; fi
+finish() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -f "$dist/setting.ini"
+  if [ -f "$work/kept-setting.ini" ]; then mv "$work/kept-setting.ini" "$dist/setting.ini"; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Starts Quillmark in the working folder; the exit status lands in $work/<tag>.status.
+start_quillmark() {
+  local tag="$1"; shift
+  (cd "$work" && env "$@" wine "$dist/Quillmark.exe" >"$work/$tag.out" 2>&1; echo $? >"$work/$tag.status") &
+  pids+=($!)
+}
+wait_status() {  # tag seconds
+  for _ in $(seq 1 $(($2 * 4))); do
+    [ -f "$work/$1.status" ] && { cat "$work/$1.status"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+main_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name '^x-Quillmark$' 2>/dev/null | head -1
+}
+wait_window_named() {  # name seconds
+  for _ in $(seq 1 $(($2 * 4))); do
+    local id
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+# Positions inside the 600x320 main window come from our own layout.
+click_at() {  # window x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+  sleep 0.5
+}
+answer_box() {  # window: presses the default button of a message box until the box is gone
+  for _ in $(seq 1 10); do
+    sleep 0.5
+    xdotool windowfocus "$1" 2>/dev/null || return 0
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "." 2>/dev/null | grep -qx "$1" || return 0
+  done
+  fail "the message box did not go away"
+}
+# Takes a region of the screen: window x y width height file.
+shoot() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$6"
+}
+# Few pixels may differ (font smoothing); a missing or foreign caption changes hundreds.
+check_image() {  # file reference-name
+  if [ -n "${QM_GUI_RECORD:-}" ]; then
+    cp "$1" "$reference/$2"
+    echo "recorded $2"
+    return 0
+  fi
+  local differing
+  differing="$(compare -metric AE -fuzz 20% "$reference/$2" "$1" "$work/diff-$2" 2>&1 >/dev/null)"
+  echo "$2: $differing pixels differ"
+  [ "${differing%%.*}" -le 150 ] 2>/dev/null || { cp "$1" "/tmp/quillmark-gui-$2"; fail "$2 differs from the reference (screenshot kept in /tmp/quillmark-gui-$2)"; }
+}
+close_main() {
+  click_at "$1" 582 16
+}
+# A fixed output folder, so that the screenshot does not depend on the user's desktop path.
+write_work_settings() {
+  printf '[OutputPath]\r\nFilePath=C:\\elsewhere\\\r\n' >"$work/setting.ini"
+}
+
+case "$case_name" in
+  screenshot-en|screenshot-cn|screenshot-jp)
+    declare -A locales=([screenshot-en]=en_US.UTF-8 [screenshot-cn]=zh_CN.UTF-8 [screenshot-jp]=ja_JP.UTF-8)
+    locale="${locales[$case_name]}"
+    write_work_settings
+    start_quillmark main LC_ALL="$locale" LANG="$locale"
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 2
+    shoot "$window" 0 0 600 320 "$work/main.png"
+    check_image "$work/main.png" "main_${case_name#screenshot-}.png"
+    close_main "$window"
+    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+
+  single-instance)
+    start_quillmark first
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    start_quillmark second
+    box=""
+    for _ in $(seq 1 120); do
+      for id in $(xdotool search --onlyvisible --name '^x-Quillmark$' 2>/dev/null); do
+        [ "$id" != "$window" ] && box="$id"
+      done
+      [ -n "$box" ] && break
+      sleep 0.25
+    done
+    [ -n "$box" ] || fail "the second start showed no message"
+    answer_box "$box"
+    status="$(wait_status second 30)" || fail "the second copy did not end"
+    [ "$status" = 255 ] || fail "the second copy ended with $status, not -1"
+    [ -n "$(xdotool search --onlyvisible --name '^x-Quillmark$' 2>/dev/null)" ] || fail "the first copy is gone"
+    [ -f "$work/first.status" ] && fail "the first copy ended"
+    close_main "$window"
+    status="$(wait_status first 30)" || fail "the first copy did not end"
+    [ "$status" = 0 ] || fail "the first copy ended with $status"
+    ;;
+
+  convert-folder)
+    mkdir -p "$work/samples"
+    wine "$dist/awbuild.exe" --samples "$(winepath -w "$work/samples")" >/dev/null 2>&1 || fail "awbuild could not write the samples"
+    count="$(ls "$work/samples"/*.cwk | wc -l)"
+    [ "$count" -gt 0 ] || fail "no sample documents"
+    # The scratch folder the program removes at exit.
+    scratch="$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")/etc"
+    mkdir -p "$scratch/inner" && echo x >"$scratch/inner/file.txt"
+
+    write_work_settings
+    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 1
+    click_at "$window" 123 49                       # "Add folder"
+    browser="$(wait_window_named '^Browse for Folder$' 30)" || fail "no folder browser"
+    sleep 1
+    click_at "$browser" 66 84                       # the "/" item of the tree
+    for part in $(echo "${work#/}/samples" | tr '/' ' '); do
+      xdotool key Right
+      sleep 0.3
+      xdotool type --delay 60 "$part"
+      sleep 0.5
+    done
+    xdotool key Return
+    sleep 3
+    click_at "$window" 124 265                      # "cmbFolderSet"
+    click_at "$window" 124 289                      # its first item: beside each document
+    click_at "$window" 545 297                      # "btnExcute"
+    notice="$(wait_window_named '^Notice$' 120)" || fail "the run did not end"
+    converted="$(ls "$work/samples"/*.txt 2>/dev/null | wc -l)"
+    [ "$converted" = "$count" ] || fail "$converted of $count documents converted"
+    grep -q "quick brown fox" "$work/samples"/letter.cwk_*.txt || fail "letter.cwk's text is not in its text file"
+    answer_box "$notice"
+    sleep 1.5
+    shoot "$window" 7 92 380 150 "$work/list.png"   # names, encryption states and statuses
+    check_image "$work/list.png" "list_after_run.png"
+    close_main "$window"
+    status="$(wait_status main 60)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
+    [ -e "$scratch" ] && fail "the scratch folder $scratch is still there"
+    ;;
+
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
