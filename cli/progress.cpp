@@ -4,6 +4,17 @@
 
 namespace quillmark::cli {
 
+namespace {
+
+// East Asian characters take two columns.
+size_t Columns(const std::wstring& text) {
+    size_t columns = 0;
+    for (wchar_t c : text) columns += c >= 0x1100 ? 2 : 1;
+    return columns;
+}
+
+}  // namespace
+
 void Progress::Done(const std::wstring& name, const std::wstring& status) {
     std::lock_guard guard(lock_);
     ++done_;
@@ -13,7 +24,7 @@ void Progress::Done(const std::wstring& name, const std::wstring& status) {
         ClearLine();
         Write(stderr, line);
         std::fflush(stderr);
-        line_shown_ = true;
+        shown_columns_ = Columns(line);
     } else {
         WriteLine(stderr, line);
     }
@@ -21,14 +32,15 @@ void Progress::Done(const std::wstring& name, const std::wstring& status) {
 
 void Progress::Finish() {
     std::lock_guard guard(lock_);
-    if (line_shown_) WriteLine(stderr, L"");
-    line_shown_ = false;
+    if (shown_columns_ > 0) WriteLine(stderr, L"");
+    shown_columns_ = 0;
 }
 
+// Blanks rather than a terminal escape, which older Windows consoles print.
 void Progress::ClearLine() {
-    if (!line_shown_) return;
-    Write(stderr, L"\r\x1b[K");
-    line_shown_ = false;
+    if (shown_columns_ == 0) return;
+    Write(stderr, L"\r" + std::wstring(shown_columns_, L' ') + L"\r");
+    shown_columns_ = 0;
 }
 
 }  // namespace quillmark::cli

@@ -32,7 +32,7 @@ private:
     size_t total_;
     size_t done_ = 0;
     bool terminal_;
-    bool line_shown_ = false;
+    size_t shown_columns_ = 0;  // of the progress line on screen
 };
 
 }  // namespace quillmark::cli
