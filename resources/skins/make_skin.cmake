@@ -16,7 +16,7 @@ set(S_HEADER "align=\"left\" textpadding=\"6,0,4,0\" textcolor=\"${C_MUTED}\" ho
 set(S_COMBO "bkcolor=\"#FFFFFFFF\" bordercolor=\"${C_EDGE}\" bordersize=\"1\" textcolor=\"${C_TEXT}\" itemheight=\"24\"")
 set(S_EDIT "bkcolor=\"#FFFFFFFF\" bordercolor=\"${C_EDGE}\" bordersize=\"1\" textcolor=\"${C_TEXT}\"")
 set(S_OPTION "textcolor=\"${C_TEXT}\" disabledtextcolor=\"#FFA0A8B3\"")
-set(S_MENU_ITEM "align=\"left\" textpadding=\"14,0,8,0\" textcolor=\"${C_TEXT}\" hotbkcolor=\"#FFE4EDFB\" pushedbkcolor=\"#FFCFE0FA\"")
+set(S_MENU_ITEM "textpadding=\"14,0,8,0\" textcolor=\"${C_TEXT}\" hotbkcolor=\"#FFE4EDFB\"")
 
 # The captions of the chosen language: T_<key> for every row.
 file(STRINGS "${CAPTIONS}" rows ENCODING UTF-8)

@@ -14,6 +14,7 @@ const char* kControls = R"(<Window size="400,300"><VerticalLayout>
     <Option name="alone" width="60"/>
     <Edit name="ed" width="60"/>
   </HorizontalLayout>
+  <HorizontalLayout height="20"><ListLabelElement name="menu_Help" text="Help"/></HorizontalLayout>
   <Combo name="cmb" height="24"><ListLabelElement text="a"/><ListLabelElement text="b"/></Combo>
   <List name="filelist" itemheight="20">
     <ListHeader height="20">
@@ -198,4 +199,10 @@ TEST_F(Input, FocusMovingAwayReportsKillFocus) {
   ASSERT_GE(window.seen.size(), 2u);
   EXPECT_EQ(window.seen[1].type, L"killfocus");
   EXPECT_EQ(window.seen[1].sender, L"go");
+}
+
+TEST_F(Input, AMenuItemReportsItsSelectionThenItsClick) {
+  window.Click(L"menu_Help");
+  EXPECT_EQ(window.Types(), (std::vector<std::wstring>{L"itemselect", L"itemclick"}));
+  EXPECT_EQ(window.seen.back().sender, L"menu_Help");
 }

@@ -3,6 +3,39 @@
 #include "toolkit/core/ui_text.h"
 #include "toolkit/paint/paint_manager.h"
 
+void CListLabelElementUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
+  std::uint32_t colour = 0;
+  if (name == L"hotbkcolor" && UiParseColor(value, colour)) m_hotBkColor = colour;
+  else CControlUI::SetAttribute(name, value);
+}
+
+void CListLabelElementUI::DoEvent(TEventUI& event) {
+  switch (event.type) {
+    case UiEventType::MouseEnter:
+    case UiEventType::MouseLeave:
+      m_hot = event.type == UiEventType::MouseEnter;
+      Invalidate();
+      return;
+    case UiEventType::ButtonDown:
+      m_pushed = IsEnabled();
+      return;
+    case UiEventType::ButtonUp:
+      if (m_pushed && IsEnabled() && GetPos().Contains(event.ptMouse) && m_manager != nullptr) {
+        m_manager->SendNotify(this, L"itemselect");
+        m_manager->SendNotify(this, L"itemclick");
+      }
+      m_pushed = false;
+      return;
+    default:
+      CControlUI::DoEvent(event);
+  }
+}
+
+void CListLabelElementUI::PaintBackground(IUiRenderer& renderer) {
+  if (m_hot && (m_hotBkColor >> 24) != 0) renderer.FillRect(GetPos(), m_hotBkColor);
+  else CControlUI::PaintBackground(renderer);
+}
+
 void CComboUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
   int number = 0;
   std::uint32_t colour = 0;

@@ -4,10 +4,22 @@
 
 #include "toolkit/core/container.h"
 
+// An item: of a combo, or of a pop-up menu. Clicked in a menu it raises
+// "itemselect" and then "itemclick", so a menu can close itself and still act on the item.
 class CListLabelElementUI : public CControlUI {
 public:
   CListLabelElementUI() { m_textPadding = {6, 0, 6, 0}; }
   std::wstring_view GetClass() const override { return L"ListLabelElementUI"; }
+  void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+  void DoEvent(TEventUI& event) override;
+
+protected:
+  void PaintBackground(IUiRenderer& renderer) override;
+
+private:
+  std::uint32_t m_hotBkColor = 0;
+  bool m_hot = false;
+  bool m_pushed = false;
 };
 
 class CComboUI : public CContainerUI {
