@@ -1,7 +1,9 @@
 #include "engine/runner/convert_document.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 
 #include "contracts/result_codes.h"
 #include "engine/dispatch/call_layer.h"
@@ -22,11 +24,23 @@ namespace {
 constexpr size_t kSourcePathCapacity = 200;
 constexpr size_t kOutputPathCapacity = sizeof(JobContext::output_path);
 
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+#if defined(_WIN32)
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(x) == std::towlower(y);
+           });
+#else
+    return a == b;
+#endif
+}
+
 // Output paths end with ".txt"; the text is first written under the same
 // path ending with ".~qm", which has the same length and so fits wherever
-// the output path fits.
-std::wstring PartialOutputPath(const std::wstring& output_path) {
-    return output_path.substr(0, output_path.size() - 4) + L".~qm";
+// the output path fits. A document that itself ends with ".~qm" beside its
+// output gets ".~qn", so that it is never written over.
+std::wstring PartialOutputPath(const std::wstring& output_path, const std::wstring& source_path) {
+    const std::wstring stem = output_path.substr(0, output_path.size() - 4);
+    return SamePath(stem + L".~qm", source_path) ? stem + L".~qn" : stem + L".~qm";
 }
 
 void SetStatus(Engine& engine, MainWindow& window, size_t index, int text_id) {
@@ -69,7 +83,7 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
     const std::wstring folder = platform::WithTrailingSeparator(values.same_folder ? entry->folder : values.output_folder);
     const std::wstring name = values.add_time ? TimeSuffixedName(entry->name, engine.clock.LocalNow()) : L"";
     result.output_path = BuildOutputPath(folder, source, name);
-    const std::wstring partial_path = PartialOutputPath(result.output_path);
+    const std::wstring partial_path = PartialOutputPath(result.output_path, source);
 
     // A path the dispatcher's buffers cannot hold intact is refused rather
     // than cut or approximated into the name of another file.

@@ -149,6 +149,14 @@ TEST_F(RunnerTest, AFailedConversionLeavesAnAcceptedOutputAsItWas) {
     EXPECT_FALSE(scratch.Exists("out/a.~qm"));
 }
 
+TEST_F(RunnerTest, ADocumentNamedLikeThePartialTextIsNeverWrittenOver) {
+    AddDocument("docs/odd.~qm");
+    window.settings.same_folder = true;
+    Run();
+    EXPECT_EQ(scratch.Read("docs/odd.~qm"), "x");
+    EXPECT_EQ(scratch.Read("docs/odd.txt"), "text of odd.~qm");
+}
+
 TEST_F(RunnerTest, TheTimeSuffixNamesTheOutputAndReplacesWithoutAsking) {
     AddDocument("docs/report.cwk");
     window.settings.add_time = true;
