@@ -205,7 +205,9 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         } else if (result.outcome == DocumentOutcome::Declined) {
             skipped.push_back({source, text::LocalText(text::kCliOutputKept) + L": " + result.output_path});
         } else {
-            const std::wstring why = result.path_refused ? text::LocalText(text::kCliPathRefused) : FailureText(result.code);
+            const std::wstring why = result.path_refused       ? text::LocalText(text::kCliPathRefused)
+                                     : result.output_is_source ? text::LocalText(text::kCliOutputIsSource)
+                                                               : FailureText(result.code);
             failures.push_back({source, why});
         }
     }

@@ -27,6 +27,8 @@ inline constexpr wchar_t kPathSeparator = L'/';
 [[nodiscard]] std::wstring WithTrailingSeparator(std::wstring folder);
 
 [[nodiscard]] bool FileExists(const std::wstring& path);
+// True when both paths name one existing file, however they are spelt.
+[[nodiscard]] bool IsSameFile(const std::wstring& a, const std::wstring& b);
 [[nodiscard]] bool IsFolder(const std::wstring& path);
 
 struct FolderItem {

@@ -20,6 +20,12 @@ bool FileExists(const std::wstring& path) {
     return ::stat(Native(path).c_str(), &info) == 0;
 }
 
+bool IsSameFile(const std::wstring& a, const std::wstring& b) {
+    struct stat first {}, second {};
+    return ::stat(Native(a).c_str(), &first) == 0 && ::stat(Native(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool IsFolder(const std::wstring& path) {
     struct stat info {};
     return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -96,6 +96,15 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
         return Finish(engine, window, index, result);
     }
 
+    // A document already named *.txt beside its output would be replaced by
+    // its own text.
+    if (SamePath(result.output_path, source) || platform::IsSameFile(result.output_path, source)) {
+        result.code = QM_ERR_CANT_CREATE;
+        result.output_is_source = true;
+        ShowErrorMessage(window, result.code);
+        return Finish(engine, window, index, result);
+    }
+
     if (!values.add_time && platform::FileExists(result.output_path)) {
         if (window.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
                                platform::kStyleOkCancel) != platform::kAnswerOk) {

@@ -35,7 +35,8 @@ enum class DocumentOutcome {
 struct DocumentResult {
     DocumentOutcome outcome = DocumentOutcome::Failed;
     int32_t code = 0;
-    bool path_refused = false;  // a path too long or not representable in the system code page
+    bool path_refused = false;      // a path too long or not representable in the system code page
+    bool output_is_source = false;  // the text would take the document's own name (a document named *.txt)
     std::wstring output_path;
 };
 

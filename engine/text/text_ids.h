@@ -30,6 +30,7 @@ inline constexpr int kCliOutputKept = 406;
 inline constexpr int kCliPathRefused = 407;
 inline constexpr int kCliNothingFound = 408;
 inline constexpr int kCliNoProperties = 409;
+inline constexpr int kCliOutputIsSource = 410;
 
 }  // namespace quillmark::text
 

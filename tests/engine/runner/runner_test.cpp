@@ -57,6 +57,7 @@ protected:
             if (text_id == 166) seen = Statuses();
         };
         Run();
+        window.on_message = nullptr;
         return seen;
     }
 };
@@ -155,6 +156,20 @@ TEST_F(RunnerTest, ADocumentNamedLikeThePartialTextIsNeverWrittenOver) {
     Run();
     EXPECT_EQ(scratch.Read("docs/odd.~qm"), "x");
     EXPECT_EQ(scratch.Read("docs/odd.txt"), "text of odd.~qm");
+}
+
+TEST_F(RunnerTest, ADocumentNamedTxtIsNotReplacedByItsOwnText) {
+    AddDocument("docs/notes.txt");
+    window.settings.same_folder = true;
+    EXPECT_EQ(StatusesAtTheEnd(), std::vector<std::wstring>{kFailed});
+    EXPECT_EQ(scratch.Read("docs/notes.txt"), "x");
+    EXPECT_TRUE(dispatcher.text_calls.empty());
+    EXPECT_EQ(window.MessageIds(), (std::vector<int>{308, 166}));
+    // The same folder spelt another way.
+    window.settings.same_folder = false;
+    window.settings.output_folder = scratch.Wide("docs/../docs");
+    Run();
+    EXPECT_EQ(scratch.Read("docs/notes.txt"), "x");
 }
 
 TEST_F(RunnerTest, TheTimeSuffixNamesTheOutputAndReplacesWithoutAsking) {
