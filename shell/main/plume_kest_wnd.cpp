@@ -47,7 +47,10 @@ LRESULT PlumeKestWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       ReloadSkin();
       return 0;
     case WM_ADDLISTROW:
-      if (m_list != nullptr) m_list->Add(new CListTextElementUI());
+      // Rows follow the entries: a row posted before a rebuild emptied the list finds no entry and is dropped.
+      if (m_list != nullptr && static_cast<size_t>(m_list->GetCount()) < m_engine.files.Count()) {
+        m_list->Add(new CListTextElementUI());
+      }
       return 0;
     case kRunOnWindowThread:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();

@@ -162,3 +162,15 @@ TEST(ListSort, StateAndStatusTiesUseTheAscendingNameOrder) {
   EXPECT_TRUE(SortsBefore(SortField::Folder, true, entry(L"a", L"c:\\"), entry(L"b", L"C:\\")))
       << "folders equal ignoring case: name ascending";
 }
+
+TEST_F(MainWindowTest, RowsPostedBeforeARebuildAddNothingAfterIt) {
+  Open();
+  scratch.Write("docs/a.cwk");
+  dispatcher.documents["a.cwk"] = {};
+  services.fileAnswer = scratch.Wide("docs/a.cwk");
+  Click(L"btnAddFile");  // its row is still on its way
+  UiHeadless::Send(window->GetHWND(), WM_RELOADSKIN);
+  Pump();
+  EXPECT_EQ(engine.files.Count(), 0u);
+  EXPECT_EQ(List()->GetCount(), 0);
+}
