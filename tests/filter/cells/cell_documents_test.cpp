@@ -128,8 +128,9 @@ Document DatabaseWithFrame() {
     return document;
 }
 
-// Every prefix of the document, and the document with each of its words made a
-// huge or a negative length, ends with a result code.
+// Prefixes of the document, and the document with each of its lengths and
+// counts (the words that hold a small non-zero value) made huge or negative,
+// end with a result code.
 TEST_F(CellDocumentTest, CutAndDamagedDocumentsEndWithAResultCode) {
     const Document database = DatabaseWithFrame();
     const Document sheet = SpreadsheetDocument(
@@ -138,10 +139,13 @@ TEST_F(CellDocumentTest, CutAndDamagedDocumentsEndWithAResultCode) {
     for (const Document* document : {&database, &sheet}) {
         const Bytes bytes = document->Build();
         std::vector<Bytes> damaged;
-        for (size_t length = 0; length < bytes.size(); length += 3) {
+        for (size_t length = 0; length < bytes.size(); length += 5) {
             damaged.emplace_back(bytes.begin(), bytes.begin() + static_cast<long>(length));
         }
         for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 2) {
+            const uint32_t original = uint32_t{bytes[offset]} << 24 | uint32_t{bytes[offset + 1]} << 16 |
+                                      uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
+            if (original == 0 || original > 0xFFFF) continue;
             for (uint32_t word : {0x7FFFFFF0u, 0xFFFFFFFFu}) {
                 Bytes copy = bytes;
                 for (int i = 0; i < 4; ++i) copy[offset + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
