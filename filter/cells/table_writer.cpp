@@ -50,7 +50,8 @@ public:
     bool wrote_something() const { return wrote_something_; }
 
 private:
-    // Text is gathered in pieces and handed to the sink whole.
+    // Hands one piece to the sink; the first piece of a table that follows
+    // another starts a new line.
     [[nodiscard]] int Emit(const char* bytes, int32_t length) {
         if (length <= 0) return 0;
         if (table_.after_other_table && !wrote_something_ && sink_.write(sink_.target, "\n", 1) <= 0) {
