@@ -206,3 +206,23 @@ TEST_F(Input, AMenuItemReportsItsSelectionThenItsClick) {
   EXPECT_EQ(window.Types(), (std::vector<std::wstring>{L"itemselect", L"itemclick"}));
   EXPECT_EQ(window.seen.back().sender, L"menu_Help");
 }
+
+TEST_F(Input, HoverEndsWhenTheMouseLeavesTheWindow) {
+  struct Probe : CButtonUI {
+    void DoEvent(TEventUI& event) override {
+      if (event.type == UiEventType::MouseEnter) ++entered;
+      if (event.type == UiEventType::MouseLeave) ++left;
+      CButtonUI::DoEvent(event);
+    }
+    int entered = 0, left = 0;
+  };
+  auto* probe = new Probe();
+  probe->SetFixedHeight(20);
+  static_cast<CContainerUI*>(window.m_pm.GetRoot())->Add(probe);
+  window.m_pm.UpdateLayout();
+  const UiRect& r = probe->GetPos();
+  window.Send(WM_MOUSEMOVE, {r.left + 2, r.top + 2});
+  UiHeadless::Send(window.GetHWND(), WM_MOUSELEAVE);
+  EXPECT_EQ(probe->entered, 1);
+  EXPECT_EQ(probe->left, 1);
+}

@@ -264,7 +264,11 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       PaintWindow();
       return true;
     case WM_MOUSEMOVE:
+      UiTrackMouseLeave(m_window);
       OnMouseMove(pt);
+      return false;
+    case WM_MOUSELEAVE:
+      OnMouseMove({-1, -1});  // no control is there: the hovered one is left
       return false;
     case WM_LBUTTONDOWN:
       UiCaptureMouse(m_window, true);

@@ -65,6 +65,8 @@ void UiPostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT UiSendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UiInvalidateWindow(HWND window);
 void UiCaptureMouse(HWND window, bool capture);
+// Asks for WM_MOUSELEAVE when the mouse leaves the window, so hover states end.
+void UiTrackMouseLeave(HWND window);
 UiPoint UiScreenToClient(HWND window, UiPoint pt);
 // Ends the calling thread's message loop.
 void UiPostQuitMessage(int exitCode);

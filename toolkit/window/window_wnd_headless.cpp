@@ -204,6 +204,7 @@ LRESULT UiSendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 void UiInvalidateWindow(HWND) {}
 void UiCaptureMouse(HWND, bool) {}
+void UiTrackMouseLeave(HWND) {}
 
 UiPoint UiScreenToClient(HWND window, UiPoint pt) {
   UiHeadlessWindow* record = Find(window);

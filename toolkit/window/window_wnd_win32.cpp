@@ -184,6 +184,14 @@ void UiCaptureMouse(HWND window, bool capture) {
   else if (GetCapture() == window) ReleaseCapture();
 }
 
+void UiTrackMouseLeave(HWND window) {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof track;
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = window;
+  TrackMouseEvent(&track);
+}
+
 UiPoint UiScreenToClient(HWND window, UiPoint pt) {
   POINT p{pt.x, pt.y};
   ::ScreenToClient(window, &p);
