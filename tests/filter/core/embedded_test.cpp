@@ -2,6 +2,7 @@
 // into the same output, and never a temporary file left behind.
 #include <cstdlib>
 
+#include "contracts/merrow.h"
 #include "tests/filter/core/filter_fixture.h"
 
 namespace filter_test {
@@ -89,6 +90,23 @@ TEST_F(EmbeddedTest, TheFlagsDecideWhatHappensToAnEmbeddedDocument) {
         }
         EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"doc.cwk"});
     }
+}
+
+int32_t QM_CALL AppendToString(void* text, int32_t length, const void* bytes) {
+    static_cast<std::string*>(text)->append(static_cast<const char*>(bytes), static_cast<size_t>(length));
+    return length;
+}
+
+TEST_F(EmbeddedTest, TheStreamExportExtractsIntoTheSameStream) {
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED);
+    const ExtractReport report = ReportFor();
+    std::string text;
+    MerrowStream stream = MerrowStreamFromCallback(AppendToString, &text);
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_OK);
+    MerrowReleaseStream(stream);
+    EXPECT_EQ(text, "outer\rinner\rafter\r");
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"doc.cwk"});
 }
 
 TEST_F(EmbeddedTest, SharedBudgetsCountTheEmbeddedText) {
