@@ -194,13 +194,12 @@ void PlumeKestWnd::SetControlsEnabled(bool enabled) {
     bool byteOrder = enabled && quillmark::ByteOrderOffered(group, encoding);
     SetMouse(m_bigEndian, byteOrder);
     SetMouse(m_littleEndian, byteOrder);
-    for (CControlUI* control : {static_cast<CControlUI*>(m_browseBtn), static_cast<CControlUI*>(m_outPath),
-                                static_cast<CControlUI*>(m_folderSet), static_cast<CControlUI*>(m_addTime),
-                                static_cast<CControlUI*>(m_list)}) {
+    for (CControlUI* control : std::initializer_list<CControlUI*>{m_browseBtn, m_outPath, m_folderSet, m_addTime, m_list}) {
       SetMouse(control, enabled);
     }
-    if (m_startBtn != nullptr && m_isRunning == 0 && m_startBtn->GetText() == LocalText(kTextCancel)) {
-      m_startBtn->SetMouseEnabled(enabled);
+    if (m_startBtn != nullptr && m_isRunning == 0) {
+      const std::wstring caption = m_startBtn->GetText();
+      if (caption == LocalText(kTextCancel)) m_startBtn->SetMouseEnabled(enabled);
     }
   });
 }
