@@ -48,25 +48,22 @@ void PlumeKestWnd::AddFolder() {
 }
 
 LRESULT PlumeKestWnd::OnDropFiles(WPARAM drop) {
-  if (m_dropInProgress) {
-    // One drop at a time: the first is still being added.
-    (void)m_services.TakeDroppedFiles(drop);
-    return 0;
-  }
-  std::vector<std::wstring> paths;
+  // One drop at a time: while the first is being added, a second is only released.
+  const bool refused = m_dropInProgress;
   try {
-    paths = m_services.TakeDroppedFiles(drop);
+    std::vector<std::wstring> paths = m_services.TakeDroppedFiles(drop);
+    if (refused) return 0;
+    m_dropInProgress = true;
+    AcceptDroppedFiles(false);
+    if (quillmark::StartDrop(m_engine, *this, std::move(paths))) return 1;
   } catch (const std::bad_alloc&) {
     m_services.ShowMessage(m_hWnd, kTextNoMemoryForDrop, kTitleNotice, quillmark::platform::kStyleOk);
-    return 0;
   }
-  m_dropInProgress = true;
-  AcceptDroppedFiles(false);
-  if (!quillmark::StartDrop(m_engine, *this, std::move(paths))) {
+  if (!refused) {
     m_dropInProgress = false;
     AcceptDroppedFiles(true);
   }
-  return 1;
+  return 0;
 }
 
 void PlumeKestWnd::RemoveSelected() {

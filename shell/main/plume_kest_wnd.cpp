@@ -16,6 +16,15 @@ PlumeKestWnd::PlumeKestWnd(quillmark::Engine& engine, ShellServices& services, s
 PlumeKestWnd::~PlumeKestWnd() = default;
 
 LRESULT PlumeKestWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return RouteMessage(message, wParam, lParam);
+  } catch (...) {
+    // Out of memory, most likely: the message is dropped and the window goes on.
+    return 0;
+  }
+}
+
+LRESULT PlumeKestWnd::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = true;
   switch (message) {
     case WM_CREATE:

@@ -53,6 +53,7 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"x-Quillmark"; }
   UINT GetClassStyle() const override { return CS_DBLCLKS; }
+  // No exception leaves it: the window system's callback cannot carry one.
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND window) override;
   void HandleNotify(TNotifyUI& msg) override;
@@ -60,6 +61,7 @@ protected:
 
 private:
   // Window set-up (plume_kest_wnd.cpp).
+  LRESULT RouteMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnWindowCreate();
   void BuildLayout();
   void ReloadSkin();

@@ -44,6 +44,11 @@ void WindowsShellServices::OpenDocument(HWND owner, const std::wstring& path) {
 
 std::vector<std::wstring> WindowsShellServices::TakeDroppedFiles(WPARAM drop) {
   auto handle = reinterpret_cast<HDROP>(drop);
+  // Released however this ends, a failed allocation included.
+  struct DropRelease {
+    HDROP handle;
+    ~DropRelease() { DragFinish(handle); }
+  } release{handle};
   std::vector<std::wstring> paths;
   UINT count = DragQueryFileW(handle, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -53,7 +58,6 @@ std::vector<std::wstring> WindowsShellServices::TakeDroppedFiles(WPARAM drop) {
     path.resize(length);
     paths.push_back(std::move(path));
   }
-  DragFinish(handle);
   return paths;
 }
 
