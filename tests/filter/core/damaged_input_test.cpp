@@ -42,20 +42,8 @@ class DamagedInputTest : public FilterTest {
 protected:
     static constexpr std::initializer_list<uint32_t> kEmbeddedFlagSets = {kSkipEmbedded, kExtractEmbedded,
                                                                           kTolerateEmbedded};
-    const std::string saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
 
-    // Temporary files of embedded documents go into the scratch folder, where they can be seen.
-    void SetUp() override { SetTemporaryFolder(PathOf("")); }
-    void TearDown() override { SetTemporaryFolder(saved_temporary_folder_); }
-
-    static void SetTemporaryFolder(const std::string& folder) {
-#if defined(_WIN32)
-        _putenv_s("TMP", folder.c_str());
-        _putenv_s("TEMP", folder.c_str());
-#else
-        setenv("TMPDIR", folder.c_str(), 1);
-#endif
-    }
+    void SetUp() override { KeepTemporaryFilesInFolder(); }
 
     // Runs the file export with each of flag sets, then GetProperty, and
     // checks what they leave.

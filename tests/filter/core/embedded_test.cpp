@@ -45,20 +45,7 @@ struct EmbeddedCase {
 
 class EmbeddedTest : public FilterTest {
 protected:
-    void SetUp() override { SetTemporaryFolder(PathOf("")); }
-    void TearDown() override { SetTemporaryFolder(saved_temporary_folder_); }
-
-    static void SetTemporaryFolder(const std::string& folder) {
-#if defined(_WIN32)
-        _putenv_s("TMP", folder.c_str());
-        _putenv_s("TEMP", folder.c_str());
-#else
-        setenv("TMPDIR", folder.c_str(), 1);
-#endif
-    }
-
-private:
-    const std::string saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
+    void SetUp() override { KeepTemporaryFilesInFolder(); }
 };
 
 TEST_F(EmbeddedTest, TheFlagsDecideWhatHappensToAnEmbeddedDocument) {

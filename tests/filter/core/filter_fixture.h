@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +67,16 @@ protected:
         std::filesystem::create_directories(folder_);
     }
     ~FilterTest() override {
+        if (!saved_temporary_folder_.empty()) SetTemporaryFolder(saved_temporary_folder_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // Temporary files of embedded documents go into the scratch folder, where
+    // a test can see whether any is left behind.
+    void KeepTemporaryFilesInFolder() {
+        saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
+        SetTemporaryFolder(PathOf(""));
     }
 
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
@@ -105,7 +114,17 @@ protected:
     }
 
 private:
+    static void SetTemporaryFolder(const std::string& folder) {
+#if defined(_WIN32)
+        _putenv_s("TMP", folder.c_str());
+        _putenv_s("TEMP", folder.c_str());
+#else
+        setenv("TMPDIR", folder.c_str(), 1);
+#endif
+    }
+
     std::filesystem::path folder_;
+    std::string saved_temporary_folder_;
 };
 
 }  // namespace filter_test
