@@ -19,8 +19,11 @@ int RunExtraction(FilterContext* context) {
     if (const int result = ReadStyleSection(context); result != QM_OK) {
         // The text is complete by now; a style section that older versions
         // lay out differently only matters to cells, and there are none.
-        if (result == QM_ERR_FORMAT && !AnyCellsGathered(context)) return QM_OK;
-        return result;
+        if (result != QM_ERR_FORMAT) return result;
+        if (!AnyCellsGathered(context)) return QM_OK;
+        CdrFree(context->style_map);
+        context->style_map = nullptr;
+        context->style_map_count = 0;
     }
 
     LogText(context, "\nNow Wrtie File begin.");

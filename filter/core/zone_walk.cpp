@@ -33,7 +33,7 @@ constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in th
 
 [[nodiscard]] int ReadSpreadsheet(FilterContext* context) {
     if (context->spreadsheet_zone_order == 0) context->spreadsheet_zone_order = ++context->zone_order_counter;
-    context->saved_document_kind = context->document_kind;
+    if (!context->first_spreadsheet_done) context->saved_document_kind = context->document_kind;
     context->document_kind = kKindSpreadsheet;
     const int result = cells::ReadSpreadsheetZone(context);
     context->first_spreadsheet_done = 1;
@@ -72,6 +72,7 @@ constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in th
     if (context->document_kind == kKindSpreadsheet && context->saved_document_kind != kKindSpreadsheet) {
         result = WriteCellsNow(context);
         context->document_kind = context->saved_document_kind;
+        if (result == QM_OK) return SettleZoneResult(context, QM_OK);
     }
     return result;
 }

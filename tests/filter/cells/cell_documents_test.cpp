@@ -1,6 +1,7 @@
 // Whole builder documents with spreadsheet and database zones, through the file export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/filter/core/filter_fixture.h"
@@ -170,6 +171,62 @@ TEST_F(CellDocumentTest, CorpusSpreadsheets) {
     const filter_test::Extraction blank = ExtractFile(filter_test::CorpusPath("blank_sheet_B-5.0.3_os9.cwk"));
     EXPECT_EQ(blank.result, QM_ERR_NO_TEXT);
     EXPECT_FALSE(blank.output_exists);
+}
+
+// The zone walk and the write phase: frames after a database, a broken frame,
+// and cells when the style section cannot be read.
+TEST_F(CellDocumentTest, SecondFrameAfterADatabaseKeepsTheDatabaseTable) {
+    Document document;
+    document.header.kind = DocumentKind::Database;
+    document.AddDatabaseZone(NameDatabase());
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("first")));
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("second")));
+    const filter_test::Extraction out = Extract(document);
+    EXPECT_EQ(out.result, QM_OK);
+    EXPECT_EQ(out.text, "\"Name\"\n\"Bob\"\n\"first\"");
+}
+
+TEST_F(CellDocumentTest, BrokenFrameGivesItsCellsAndTheWalkGoesOn) {
+    Zone frame = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("kept")).Set(0, 1, TextCell("broken")));
+    const Bytes broken = {6, 'b', 'r', 'o', 'k', 'e', 'n'};
+    *std::search(frame.data.begin(), frame.data.end(), broken.begin(), broken.end()) = 200;
+    Document document;
+    TextRun before, after;
+    before.bytes = {'B', '\r'};
+    after.bytes = {'A', '\r'};
+    document.AddTextZone({before});
+    document.AddZone(frame);
+    document.AddTextZone({after});
+    const filter_test::Extraction out = Extract(document);
+    EXPECT_EQ(out.result, QM_OK);
+    EXPECT_EQ(out.text, "B\r\r\"kept\"A\r\r");
+}
+
+TEST_F(CellDocumentTest, CellsOutliveAStyleSectionThatCannotBeRead) {
+    Document document;
+    const uint16_t fixed = document.AddCellFormat({4, 3, false, false});
+    document.header.kind = DocumentKind::Spreadsheet;
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, RealCell(2.5), fixed));
+    document.style.marker = "CUTS";
+    const filter_test::Extraction out = Extract(document);
+    EXPECT_EQ(out.result, QM_OK);
+    EXPECT_EQ(out.text, "\"2.5\"");
+}
+
+
+TEST_F(CellDocumentTest, BrokenFrameIsWrittenOnce) {
+    Zone frame = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("kept")).Set(0, 1, TextCell("broken")));
+    const Bytes broken = {6, 'b', 'r', 'o', 'k', 'e', 'n'};
+    *std::search(frame.data.begin(), frame.data.end(), broken.begin(), broken.end()) = 200;
+    Document document;
+    TextRun before;
+    before.bytes = {'B', '\r'};
+    document.AddTextZone({before});
+    document.AddZone(frame);
+    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("second")));
+    const filter_test::Extraction out = Extract(document);
+    EXPECT_EQ(out.result, QM_OK);
+    EXPECT_EQ(out.text, "B\r\r\"kept\"");
 }
 
 }  // namespace
