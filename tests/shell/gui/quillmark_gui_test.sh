@@ -16,6 +16,24 @@ source "$here/../../../scripts/wine-env"
 # A Wine server left from earlier programs may belong to no display: wait for it to go.
 timeout 30 wineserver -w || true
 
+# Another Quillmark in the same Wine prefix holds the single-instance name, and every start
+# here would only show "Program has been running.". Wait for it a while, then skip.
+other_quillmark_in_prefix() {
+  local pid
+  for pid in $(pgrep -f 'Quillmark\.exe' 2>/dev/null); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+for _ in $(seq 1 60); do
+  other_quillmark_in_prefix || break
+  sleep 1
+done
+if other_quillmark_in_prefix; then
+  echo "SKIP: another Quillmark.exe runs in the Wine prefix $WINEPREFIX"
+  exit 77
+fi
+
 work="$(mktemp -d /tmp/qmgui.XXXXXX)"
 pids=()
 # Every case starts without the program folder's settings file; the one there is put back afterwards.
