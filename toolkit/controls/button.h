@@ -12,6 +12,7 @@ public:
   void DoEvent(TEventUI& event) override;
   void SetEnabled(bool enabled) override;
   CControlUI* FocusTarget() override { return this; }
+  void SetHotBkColor(std::uint32_t argb) { m_hotBkColor = argb; }
 
 protected:
   // What a completed click does; buttons notify "click".
@@ -34,7 +35,6 @@ public:
   bool IsSelected() const { return m_selected; }
   // Notifies "selectchanged" when the state changes and the option is in a window.
   void Selected(bool selected);
-  const std::wstring& GetGroup() const { return m_group; }
 
 protected:
   void Activate(UiPoint pt) override;

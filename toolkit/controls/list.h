@@ -70,9 +70,6 @@ public:
   CControlUI* FindControlAt(UiPoint pt) override;
 
   int GetItemHeight() const { return m_itemHeight; }
-  std::uint32_t GetItemTextColor() const { return m_itemTextColor; }
-  std::uint32_t GetItemHotBkColor() const { return m_itemHotBkColor; }
-  int GetItemFont() const { return m_itemFont; }
 
 private:
   friend class CListTextElementUI;

@@ -23,7 +23,6 @@ public:
   virtual CControlUI* GetItemAt(int index) const;
   virtual int GetItemIndex(const CControlUI* control) const;
 
-  const UiRect& GetInset() const { return m_inset; }
   void SetInset(const UiRect& inset);
   void SetChildPadding(int padding);
 

@@ -26,8 +26,6 @@ void CControlUI::SetMouseEnabled(bool enabled) {
   Invalidate();
 }
 
-bool CControlUI::IsFocused() const { return m_manager != nullptr && m_manager->GetFocus() == this; }
-
 void CControlUI::SetFocus() {
   if (m_manager != nullptr) m_manager->SetFocus(this);
 }

@@ -38,7 +38,6 @@ public:
   void SetVisible(bool visible);
   bool IsMouseEnabled() const { return m_mouseEnabled; }
   void SetMouseEnabled(bool enabled);
-  bool IsFocused() const;
   // The control that takes the keyboard focus when this one is pressed; nullptr keeps the focus where it is.
   virtual CControlUI* FocusTarget() { return nullptr; }
   void SetFocus();

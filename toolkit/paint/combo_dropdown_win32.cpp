@@ -64,7 +64,7 @@ private:
       item->SetFixedHeight(m_combo.GetItemHeight());
       item->SetAttribute(L"align", L"left");
       item->SetAttribute(L"textpadding", L"6,0,6,0");
-      item->SetAttribute(L"hotbkcolor", L"#FFE4EDFB");
+      item->SetHotBkColor(m_combo.GetItemHotBkColor());
       item->SetFont(m_combo.GetFont());
       if (i == m_combo.GetCurSel()) item->SetBkColor(0xFFCFE0FAu);
       column->Add(item);

@@ -105,12 +105,6 @@ bool ZipArchive::Read(std::wstring_view name, std::vector<std::uint8_t>& out) co
   return false;
 }
 
-std::vector<std::wstring> ZipArchive::EntryNames() const {
-  std::vector<std::wstring> names;
-  for (const Entry& entry : m_entries) names.push_back(entry.name);
-  return names;
-}
-
 bool ZipArchive::Extract(const Entry& entry, std::vector<std::uint8_t>& out) const {
   if (entry.size > kMaxEntrySize || entry.compressedSize > kMaxEntrySize) return false;
   size_t at = entry.localHeaderOffset;

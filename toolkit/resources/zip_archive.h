@@ -15,7 +15,6 @@ public:
   [[nodiscard]] bool Open(std::vector<std::uint8_t> bytes);
   // The contents of the entry named `name` (exact, or ignoring case when no exact match).
   [[nodiscard]] bool Read(std::wstring_view name, std::vector<std::uint8_t>& out) const;
-  std::vector<std::wstring> EntryNames() const;
 
 private:
   struct Entry {

@@ -44,7 +44,6 @@ public:
 
 protected:
   virtual const wchar_t* QueryClassName() const = 0;
-  virtual const wchar_t* GetSuperClassName() const { return nullptr; }
   virtual UINT GetClassStyle() const { return 0; }
   // The default processing of the window system.
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,7 +80,6 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // A left click at a client point: button down, then up.
 void Click(HWND window, int x, int y);
 bool IsEnabled(HWND window);
-bool IsVisible(HWND window);
 bool AcceptsDrops(HWND window);
 bool Exists(HWND window);
 }  // namespace UiHeadless

@@ -15,7 +15,6 @@ struct UiHeadlessWindow {
   HWND parent = nullptr;
   UiRect rect;
   bool enabled = true;
-  bool visible = false;
   bool acceptsDrops = false;
   bool destroying = false;
 };
@@ -96,7 +95,7 @@ CWindowWnd::~CWindowWnd() {
   }
 }
 
-HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, int y, int cx, int cy) {
+HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD, DWORD, int x, int y, int cx, int cy) {
   auto record = std::make_unique<UiHeadlessWindow>();
   record->owner = this;
   record->parent = parent;
@@ -105,7 +104,6 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, 
   if (cx == CW_USEDEFAULT) cx = 0;
   if (cy == CW_USEDEFAULT) cy = 0;
   record->rect = {x, y, x + cx, y + cy};
-  record->visible = (style & WS_VISIBLE) != 0;
   HWND handle = record.get();
   {
     std::lock_guard lock(g_mutex);
@@ -124,9 +122,7 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, 
 
 void CWindowWnd::Close() { PostMessage(WM_CLOSE); }
 
-void CWindowWnd::ShowWindow(bool show, bool) {
-  if (UiHeadlessWindow* record = Find(m_hWnd)) record->visible = show;
-}
+void CWindowWnd::ShowWindow(bool, bool) {}
 
 void CWindowWnd::CenterWindow() {}
 void CWindowWnd::SetIcon(UINT) {}
@@ -256,11 +252,6 @@ void Click(HWND window, int x, int y) {
 bool IsEnabled(HWND window) {
   UiHeadlessWindow* record = Find(window);
   return record != nullptr && record->enabled;
-}
-
-bool IsVisible(HWND window) {
-  UiHeadlessWindow* record = Find(window);
-  return record != nullptr && record->visible;
 }
 
 bool AcceptsDrops(HWND window) {
