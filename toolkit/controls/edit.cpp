@@ -28,7 +28,9 @@ void CEditUI::SetText(std::wstring_view text) {
 }
 
 void CEditUI::DoEvent(TEventUI& event) {
-  if (event.type == UiEventType::ButtonDown || event.type == UiEventType::DoubleClick) {
+  // Typing starts on a click, and when the program puts the focus here.
+  if (event.type == UiEventType::ButtonDown || event.type == UiEventType::DoubleClick ||
+      event.type == UiEventType::SetFocus) {
     if (IsEnabled() && m_manager != nullptr) m_manager->BeginNativeEdit(this);
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // A one-line edit. Typing happens in a native edit window that the paint
-// manager opens over the control while it has the focus.
+// manager opens over the control when it is clicked or given the focus.
 
 #include "toolkit/core/control.h"
 
