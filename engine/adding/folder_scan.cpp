@@ -25,8 +25,9 @@ bool AddFolderTopLevel(Engine& engine, MainWindow& window, const std::wstring& f
     bool added = false;
     for (const platform::FolderItem& item : items) {
         if (item.is_folder) continue;
-        // The scan's duplicate test compares the folder text exactly.
-        auto listed_here = [&](const FileEntry& listed) { return listed.folder == folder && listed.name == item.name; };
+        // The scan's duplicate test compares the folder text exactly. (Names
+        // first: they tell entries apart sooner, which counts in long lists.)
+        auto listed_here = [&](const FileEntry& listed) { return listed.name == item.name && listed.folder == folder; };
         if (engine.files.Any(listed_here)) continue;
         if (!AcceptCandidate(engine.dispatcher, platform::WithTrailingSeparator(folder) + item.name)) continue;
         FileEntry entry = MakeCandidateEntry(item.name, folder);

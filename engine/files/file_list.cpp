@@ -88,7 +88,7 @@ void AddFileEntry(FileList& files, MainWindow& window, FileEntry entry) {
     const std::wstring name = entry.name;
     entry.status = text::LocalText(text::kWaitingConversion);
     const bool added = files.AppendUnless(std::move(entry), [&](const FileEntry& listed) {
-        return platform::WithTrailingSeparator(listed.folder) == folder && listed.name == name;
+        return listed.name == name && platform::WithTrailingSeparator(listed.folder) == folder;
     });
     if (added) window.AddListRow();
 }
