@@ -107,6 +107,51 @@ check_image() {  # file reference-name
   echo "$2: $differing pixels differ"
   [ "${differing%%.*}" -le 150 ] 2>/dev/null || { cp "$1" "/tmp/quillmark-gui-$2"; fail "$2 differs from the reference (screenshot kept in /tmp/quillmark-gui-$2)"; }
 }
+# The drop-down of a combo: a borderless pop-up as wide as the combo.
+dropdown_open() {  # width
+  local id
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -qx "WIDTH=$1" && return 0
+  done
+  return 1
+}
+# Picks an item of a combo: x y of the combo, its width, the item's y below the combo's top.
+choose_combo_item() {  # window x y width item-offset
+  for _ in 1 2 3; do
+    click_at "$1" "$2" "$3"
+    sleep 0.5
+    if dropdown_open "$4"; then
+      click_at "$1" "$2" $(($3 + $5))
+      return 0
+    fi
+  done
+  fail "the combo's drop-down did not open"
+}
+# The folder browser has no path field: the tree is walked from "/" by keys, a
+# folder name typed to find it and Right to open it. A folder that yields no
+# document makes the program say so; then the walk is tried again.
+add_folder() {  # window unix-folder
+  for _ in 1 2 3; do
+    click_at "$1" 123 49                            # "Add folder"
+    local browser
+    browser="$(wait_window_named '^Browse for Folder$' 30)" || fail "no folder browser"
+    sleep 1.5
+    click_at "$browser" 66 84                       # the "/" item of the tree
+    for part in $(echo "${2#/}" | tr '/' ' '); do
+      xdotool key Right
+      sleep 0.8
+      xdotool type --delay 80 "$part"
+      sleep 0.8
+    done
+    xdotool key Return
+    sleep 4
+    local notice
+    notice="$(xdotool search --onlyvisible --name '^Notice$' 2>/dev/null | head -1)"
+    [ -z "$notice" ] && return 0
+    answer_box "$notice"
+  done
+  fail "the folder browser did not reach $2"
+}
 close_main() {
   click_at "$1" 582 16
 }
@@ -169,20 +214,9 @@ case "$case_name" in
     window="$(main_window)"
     [ -n "$window" ] || fail "no main window"
     sleep 1
-    click_at "$window" 123 49                       # "Add folder"
-    browser="$(wait_window_named '^Browse for Folder$' 30)" || fail "no folder browser"
-    sleep 1
-    click_at "$browser" 66 84                       # the "/" item of the tree
-    for part in $(echo "${work#/}/samples" | tr '/' ' '); do
-      xdotool key Right
-      sleep 0.3
-      xdotool type --delay 60 "$part"
-      sleep 0.5
-    done
-    xdotool key Return
-    sleep 3
-    click_at "$window" 124 265                      # "cmbFolderSet"
-    click_at "$window" 124 289                      # its first item: beside each document
+    add_folder "$window" "$work/samples"
+    click_at "$window" 300 16                       # the caption: the window is active again
+    choose_combo_item "$window" 124 265 112 24      # "cmbFolderSet", its first item: beside each document
     click_at "$window" 545 297                      # "btnExcute"
     notice="$(wait_window_named '^Notice$' 120)" || fail "the run did not end"
     converted="$(ls "$work/samples"/*.txt 2>/dev/null | wc -l)"
