@@ -8,4 +8,4 @@ std::wstring ScratchFolderPath(const std::wstring& temporaryFolder);
 // Deletes the folder and everything below it, depth first. 1 when the folder
 // could be listed (whether or not every deletion succeeded), 0 when it could
 // not (nothing is deleted then).
-int DeleteFolderTree(const std::wstring& path);
+[[nodiscard]] int DeleteFolderTree(const std::wstring& path);
