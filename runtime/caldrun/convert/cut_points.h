@@ -25,6 +25,17 @@ public:
         }
     }
 
+    // Marks every count from first to last.
+    void MarkRange(int32_t first, int32_t last) {
+        if (last > kCapacity) last = kCapacity;
+        if (first > last) return;
+        int32_t count = first;
+        for (; count <= last && (count & 7) != 0; ++count) Mark(count);
+        for (; count + 7 <= last; count += 8) bits_[count >> 3] = 0xFF;
+        for (; count <= last; ++count) Mark(count);
+        if (last > highest_) highest_ = last;
+    }
+
     // The largest marked count that is at most limit.
     [[nodiscard]] int32_t LastAtOrBelow(int32_t limit) const;
 

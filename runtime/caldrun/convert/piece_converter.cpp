@@ -45,6 +45,22 @@ public:
         return true;
     }
 
+    // Most text is ASCII, which UTF-8 keeps as it is: copies the leading
+    // bytes that decode to themselves in one go, each followed by a cut
+    // point, and returns how many it took (at most what fits). The
+    // repertoire opens with U+0000 to U+00FF, each its own index, so an
+    // ASCII byte decodes to itself exactly when its index equals it.
+    [[nodiscard]] int32_t CopyAsciiToUtf8(const uint16_t* indexes, const uint8_t* input, int32_t length) {
+        int32_t limit = length < capacity_ - count_ ? length : capacity_ - count_;
+        int32_t taken = 0;
+        while (taken < limit && input[taken] < 0x80 && indexes[input[taken]] == input[taken]) ++taken;
+        if (taken == 0) return 0;
+        std::memcpy(output_ + count_, input, static_cast<size_t>(taken));
+        cuts_.MarkRange(count_ + 1, count_ + taken);
+        count_ += taken;
+        return taken;
+    }
+
     // Back to the initial state, so that the piece stands on its own.
     [[nodiscard]] bool Finish() { return charset_ == 0 || Designate(0); }
 
@@ -125,7 +141,13 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
                   int32_t capacity, int32_t& count, CutPoints& cuts) {
     TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
+    const bool utf8 = settings.target->form == TargetForm::Utf8;
+    const uint16_t* indexes = SingleByteIndexes(settings.source);
     for (int32_t position = 0; position < length;) {
+        if (utf8) {
+            position += writer.CopyAsciiToUtf8(indexes, input + position, length - position);
+            if (position == length) break;
+        }
         if (!writer.Put(DecodeNext(settings.source, input, length, position))) return false;
     }
     if (!writer.Finish()) return false;

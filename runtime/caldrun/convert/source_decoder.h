@@ -11,6 +11,16 @@
 
 namespace caldrun::convert {
 
+// Each single byte's repertoire index (for Shift-JIS also kLeadByte).
+[[nodiscard]] inline const uint16_t* SingleByteIndexes(SourceSet set) {
+    switch (set) {
+        case SourceSet::Latin1: return kLatin1Bytes;
+        case SourceSet::Macintosh: return kMacintoshBytes;
+        case SourceSet::Windows31j: break;
+    }
+    return kWindows31jBytes;
+}
+
 // The repertoire index of the character at position, which moves past it.
 // Requires position < length.
 [[nodiscard]] inline uint16_t DecodeNext(SourceSet set, const uint8_t* bytes, int32_t length, int32_t& position) {
