@@ -83,16 +83,29 @@ TEST(ConverterRefuses, NullPointersAndStatesNeverOpened) {
     EXPECT_NE(CdrConvert(&state), 0) << "abandoned";
 }
 
-TEST(ConverterRefuses, InputThatWasNotLoaded) {
-    CdrConverterSettings settings = PlainSettings();
-    CdrSourceHeader header{0, 0, 1};
+// A Latin-1 to UTF-8 converter, opened as the filter opens one, whose output
+// area is a small buffer of its own.
+struct Latin1ToUtf8 {
     CdrConverterState state{};
-    ASSERT_EQ(CdrOpenConverter(&state, &settings, "UTF-8"), 0);
-    ASSERT_EQ(CdrAttachSource(&state, &header, "ISO-8859-1"), 0);
-    char output[16];
+    char output[16] = {};
+
+    [[nodiscard]] bool Open() {
+        CdrConverterSettings settings = PlainSettings();
+        CdrSourceHeader header{0, 0, 1};
+        if (CdrOpenConverter(&state, &settings, "UTF-8") != 0) return false;
+        if (CdrAttachSource(&state, &header, "ISO-8859-1") != 0) return false;
+        state.output.data = output;
+        state.output_capacity = sizeof output;
+        return true;
+    }
+};
+
+TEST(ConverterRefuses, InputThatWasNotLoaded) {
+    Latin1ToUtf8 converter;
+    ASSERT_TRUE(converter.Open());
+    CdrConverterState& state = converter.state;
+    const char* output = converter.output;
     char scratch[32];
-    state.output.data = output;
-    state.output_capacity = sizeof output;
 
     EXPECT_NE(CdrConvert(&state), 0) << "nothing loaded";
     CdrLoadInput(scratch, "abc", -1, 0);
@@ -183,15 +196,11 @@ TEST(ConverterMark, ComesOnlyBeforeTheFirstBytesOfAState) {
 }
 
 TEST(ConverterThreads, InputLoadedOnOneThreadIsNotConvertedOnAnother) {
-    CdrConverterSettings settings = PlainSettings();
-    CdrSourceHeader header{0, 0, 1};
-    CdrConverterState state{};
-    ASSERT_EQ(CdrOpenConverter(&state, &settings, "UTF-8"), 0);
-    ASSERT_EQ(CdrAttachSource(&state, &header, "ISO-8859-1"), 0);
-    char output[16];
+    Latin1ToUtf8 converter;
+    ASSERT_TRUE(converter.Open());
+    CdrConverterState& state = converter.state;
+    const char* output = converter.output;
     char scratch[32];
-    state.output.data = output;
-    state.output_capacity = sizeof output;
     CdrLoadInput(scratch, "abc", 3, 0);
     int32_t other_result = 0;
     std::thread([&] { other_result = CdrConvert(&state); }).join();
