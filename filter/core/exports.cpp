@@ -7,6 +7,7 @@
 #include "filter/core/context.h"
 #include "filter/core/debug_log.h"
 #include "filter/core/extraction.h"
+#include "filter/core/guards.h"
 #include "filter/core/header.h"
 
 namespace {
@@ -51,13 +52,13 @@ void CloseDebugLog(FilterContext* context) {
     return context->options->output_limit < context->bytes_written ? QM_ERR_LENGTH_OVER : QM_OK;
 }
 
-[[nodiscard]] int CreateTextContext(FilterContext** context, const char* source_path, const ExtractOptions* options,
+[[nodiscard]] int CreateTextContext(ContextGuard& context, const char* source_path, const ExtractOptions* options,
                                     const ExtractReport* report, void* callback_argument) {
-    if (const int result = CreateContext(context); result != QM_OK) return result;
-    CopyPath((*context)->source_path, source_path);
-    (*context)->options = options;
-    (*context)->caller_report = report;
-    (*context)->callback_argument = callback_argument;
+    if (const int result = context.Create(); result != QM_OK) return result;
+    CopyPath(context->source_path, source_path);
+    context->options = options;
+    context->caller_report = report;
+    context->callback_argument = callback_argument;
     return QM_OK;
 }
 
@@ -69,86 +70,66 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
                                    const ExtractReport* report, void* callback_argument) {
     if (!FitsPathField(source_path) || !FitsPathField(output_path) || options == nullptr || report == nullptr)
         return QM_ERR_CANT_OPEN;
-    FilterContext* context = nullptr;
-    if (const int result = CreateTextContext(&context, source_path, options, report, callback_argument);
+    ContextGuard context;
+    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
         result != QM_OK)
         return result;
     CopyPath(context->output_path, output_path);
     context->file_mode = 1;
 
-    context->input_file = CdrOpenFile(context->source_path, "rb");
-    if (context->input_file == nullptr) {
-        ReleaseContext(context);
-        return QM_ERR_CANT_OPEN;
-    }
-    context->output_file = CdrOpenFile(context->output_path, "wb");
-    if (context->output_file == nullptr) {
-        CdrCloseFile(context->input_file);
-        ReleaseContext(context);
-        return QM_ERR_CANT_OPEN;
-    }
-    int result = ExtractWithLog(context, context->output_path);
-    CdrCloseFile(context->input_file);
-    CdrCloseFile(context->output_file);
-    CloseDebugLog(context);
+    FileGuard input(context->input_file);
+    FileGuard output(context->output_file);
+    if (!input.Open(context->source_path, "rb")) return QM_ERR_CANT_OPEN;
+    if (!output.Open(context->output_path, "wb")) return QM_ERR_CANT_OPEN;
+    int result = ExtractWithLog(context.get(), context->output_path);
+    input.Close();
+    output.Close();
+    CloseDebugLog(context.get());
 
     if (result == QM_ERR_STOPPED_BY_OLE || result == QM_ERR_OLE_NOT_SUPPORTED) {
         CdrDeleteFile(context->output_path);
-    } else if (NothingProduced(context)) {
+    } else if (NothingProduced(context.get())) {
         CdrDeleteFile(context->output_path);
         if (result == QM_OK) result = QM_ERR_NO_TEXT;
     }
-    result = SettleLimit(context, result);
-    ReleaseContext(context);
-    return result;
+    return SettleLimit(context.get(), result);
 }
 
 int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream stream, const ExtractOptions* options,
                                          const ExtractReport* report, void* callback_argument) {
     if (!FitsPathField(source_path) || options == nullptr || report == nullptr) return QM_ERR_CANT_OPEN;
-    FilterContext* context = nullptr;
-    if (const int result = CreateTextContext(&context, source_path, options, report, callback_argument);
+    ContextGuard context;
+    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
         result != QM_OK)
         return result;
     context->stream = stream;
     context->stream_mode = 1;
 
-    context->input_file = CdrOpenFile(context->source_path, "rb");
-    if (context->input_file == nullptr) {
-        ReleaseContext(context);
-        return QM_ERR_CANT_OPEN;
-    }
-    int result = ExtractWithLog(context, context->source_path);
-    CdrCloseFile(context->input_file);
-    CloseDebugLog(context);
+    FileGuard input(context->input_file);
+    if (!input.Open(context->source_path, "rb")) return QM_ERR_CANT_OPEN;
+    int result = ExtractWithLog(context.get(), context->source_path);
+    input.Close();
+    CloseDebugLog(context.get());
 
-    if (result == QM_OK && NothingProduced(context)) result = QM_ERR_NO_TEXT;
-    result = SettleLimit(context, result);
-    ReleaseContext(context);
-    return result;
+    if (result == QM_OK && NothingProduced(context.get())) result = QM_ERR_NO_TEXT;
+    return SettleLimit(context.get(), result);
 }
 
 int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options, DocProperties* properties,
                         const ExtractReport* report) {
     if (!FitsPathField(source_path) || options == nullptr || properties == nullptr || report == nullptr)
         return QM_ERR_FORMAT;
-    FilterContext* context = nullptr;
-    if (const int result = CreateContext(&context); result != QM_OK) return result;
+    ContextGuard context;
+    if (const int result = context.Create(); result != QM_OK) return result;
     CopyPath(context->source_path, source_path);
     context->options = options;
     context->caller_report = report;
     context->context_flags |= kPropertyMode;
 
-    context->input_file = CdrOpenFile(context->source_path, "rb");
-    if (context->input_file == nullptr) {
-        ReleaseContext(context);
-        return QM_ERR_FORMAT;
-    }
+    FileGuard input(context->input_file);
+    if (!input.Open(context->source_path, "rb")) return QM_ERR_FORMAT;
     std::memset(properties, 0, sizeof(DocProperties));
-    const int result = ReadProperties(properties, context);
-    CdrCloseFile(context->input_file);
-    ReleaseContext(context);
-    return result;
+    return ReadProperties(properties, context.get());
 }
 
 }  // extern "C"
