@@ -53,6 +53,10 @@ struct Header {
   std::string signature = "BOBO";  // damage: any other 4 bytes
   Bytes title_record;              // skipped by readers; when empty the title word takes 4 bytes
   SummaryString title, category, comment, author, version_info, keyword;
+  // The second KWRec, which readers pass over: its size word n, then n + 32
+  // bytes when n is not 0 (zeros here). AppleWorks 6 writes 106; 0 is an
+  // empty record, the size word alone.
+  uint32_t keyword_table_size = 106;
   // The 2-byte TxtObjDSETs field, not used by the readers.
   uint16_t text_object_dsets = 0;
 };

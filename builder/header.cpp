@@ -60,9 +60,8 @@ void WriteHeader(const Header& header, ByteWriter& out) {
 
   out.U32(0);  // LenDbPath
   out.Zeros(4);
-  // The second KWRec: an empty table still carries its 32 bytes.
-  out.U32(0);
-  out.Zeros(32);
+  out.U32(header.keyword_table_size);  // the second KWRec
+  if (header.keyword_table_size != 0) out.Zeros(header.keyword_table_size + 32);
   for (int table = 0; table < 4; ++table) out.U32(0);  // Print Table and the three Table3
   out.Zeros(4);  // 4 bytes, as the last table is empty
   out.U16(header.text_object_dsets);

@@ -134,8 +134,11 @@ private:
             bool column_ends = false;
             if (int code = ReadChunkRecord(block_, position, &chunk, &column_ends)) return code;
             if (column_ends) break;
-            if (!list) continue;
-            if (int code = DecodeChunk(chunk, column.first_chunk + k, *list)) return code;
+            if (list) {
+                if (int code = DecodeChunk(chunk, column.first_chunk + k, *list)) return code;
+            }
+            // The cells that arrived whole are kept; the frame still broke off.
+            if (chunk.cut_short) return QM_ERR_FORMAT;
         }
         return 0;
     }

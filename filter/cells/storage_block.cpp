@@ -19,14 +19,20 @@ constexpr uint32_t kValueCountOffset = 8;
 constexpr uint32_t kValueOffsetsOffset = 16;
 constexpr uint32_t kChunkRecordHeader = kValueOffsetsOffset + kSlotsPerChunk * 2;
 
-// The record at position: its full length (size word + 4), or 0 when it does not fit the block.
-uint32_t RecordLength(const StorageBlock& block, uint32_t position, uint32_t shortest) {
+// The length the record at position claims (size word + 4), or 0 when it is
+// shorter than shortest or its header does not fit the block.
+uint64_t ClaimedLength(const StorageBlock& block, uint32_t position, uint32_t shortest) {
     if (position > block.length || block.length - position < kRecordHeader) return 0;
     int32_t size = Read32(block.bytes + position);
     if (size < 0) return 0;
     uint64_t length = uint64_t{static_cast<uint32_t>(size)} + 4;
-    if (length < shortest || length > block.length - position) return 0;
-    return static_cast<uint32_t>(length);
+    return length < shortest ? 0 : length;
+}
+
+// The record at position: its full length, or 0 when it does not fit the block.
+uint32_t RecordLength(const StorageBlock& block, uint32_t position, uint32_t shortest) {
+    const uint64_t length = ClaimedLength(block, position, shortest);
+    return length > block.length - position ? 0 : static_cast<uint32_t>(length);
 }
 
 }  // namespace
@@ -66,6 +72,12 @@ int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* 
         return 0;
     }
     uint32_t length = RecordLength(block, *position, kChunkRecordHeader);
+    chunk->cut_short = false;
+    if (length == 0 && block.cut_short) {
+        const uint32_t left = block.length - *position;
+        chunk->cut_short = ClaimedLength(block, *position, kChunkRecordHeader) > left && left >= kChunkRecordHeader;
+        if (chunk->cut_short) length = left;
+    }
     const uint8_t* bytes = block.bytes + *position;
     if (length == 0 || !IsTag(bytes + 4, "CHNK")) return QM_ERR_FORMAT;
     chunk->tag = bytes + 4;

@@ -17,6 +17,7 @@ inline constexpr uint32_t kMostChunksPerColumn = 1025;
 struct StorageBlock {
     const uint8_t* bytes;
     uint32_t length;
+    bool cut_short = false;  // the end of the file came before the block's end
 };
 
 // 0, or 3000 when the column table is missing or malformed.
@@ -43,10 +44,13 @@ struct ChunkRecord {
     const uint8_t* tag;  // value offsets count from here
     uint32_t size;       // bytes from the tag to the record's end
     uint16_t value_count;
+    bool cut_short;  // the block ended inside the record: size counts only the bytes that arrived
 };
 
 // Reads the chunk record at *position and moves past it: 0, 3000, or 0 with
 // *column_ends set when a "COLM" record stands there instead (not consumed).
+// In a block cut short, a chunk record that runs past its end is taken with
+// the bytes that arrived and marked cut_short; its reader decides.
 [[nodiscard]] int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* chunk,
                                   bool* column_ends);
 

@@ -71,17 +71,29 @@ private:
         return 0;
     }
 
+    // Appends text at length in quotes when texts are quoted, a quote inside
+    // it written twice so that a reader of the table can take the text back.
+    // The buffer must have room for twice the text and the two quotes.
+    int32_t AppendText(int32_t length, const char* text, uint32_t text_length, bool drop_carriage_returns) {
+        if (quoted_) buffer_[length++] = '"';
+        for (uint32_t i = 0; i < text_length; ++i) {
+            if (drop_carriage_returns && text[i] == '\r') continue;
+            if (quoted_ && text[i] == '"') buffer_[length++] = '"';
+            buffer_[length++] = text[i];
+        }
+        if (quoted_) buffer_[length++] = '"';
+        return length;
+    }
+
     [[nodiscard]] int WriteHeader() {
-        if (int code = Reserve(static_cast<uint32_t>(table_.field_count) * (kMaxFieldNameLength + 3) + 1)) return code;
+        if (int code = Reserve(static_cast<uint32_t>(table_.field_count) * (2 * kMaxFieldNameLength + 3) + 1))
+            return code;
         int32_t length = 0;
         for (int32_t i = 0; i < table_.field_count; ++i) {
             const FieldDef& field = table_.fields[i];
             if (field.name_length == 0) return QM_ERR_FORMAT;
             if (i > 0) buffer_[length++] = separator_;
-            if (quoted_) buffer_[length++] = '"';
-            std::memcpy(buffer_ + length, field.name, field.name_length);
-            length += field.name_length;
-            if (quoted_) buffer_[length++] = '"';
+            length = AppendText(length, field.name, field.name_length, false);
         }
         buffer_[length++] = '\n';
         return Emit(buffer_, length);
@@ -168,16 +180,10 @@ private:
             return Emit(formatted, static_cast<int32_t>(std::strlen(formatted)));
         }
         if (!IsTextKind(cell.kind) || !cell.text) return QM_ERR_FORMAT;
-        uint32_t text_length = static_cast<uint32_t>(std::strlen(cell.text));
-        if (int code = Reserve(text_length + 3)) return code;
-        int32_t length = 0;
-        if (quoted_) buffer_[length++] = '"';
-        for (uint32_t i = 0; i < text_length; ++i) {
-            // Carriage returns would break the line structure of the table.
-            if (cell.text[i] != '\r') buffer_[length++] = cell.text[i];
-        }
-        if (quoted_) buffer_[length++] = '"';
-        return Emit(buffer_, length);
+        const uint32_t text_length = static_cast<uint32_t>(std::strlen(cell.text));
+        if (int code = Reserve(2 * text_length + 3)) return code;
+        // Carriage returns in a cell would break the line structure of the table.
+        return Emit(buffer_, AppendText(0, cell.text, text_length, true));
     }
 
     const TableToWrite& table_;

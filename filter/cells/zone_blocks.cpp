@@ -10,6 +10,7 @@ int ZoneBlockReader::Allocate() { return buffer_.Allocate(kWorkBufferSize) ? 0 :
 
 int ZoneBlockReader::ReadLength(int32_t* length) {
     block_length_ = 4;
+    cut_short_ = false;
     if (ReadBytes(context_, buffer_.data(), 4) < 4) return QM_ERR_FORMAT;
     if (int tag = ZoneTagResult(context_, buffer_.data())) return tag;
     *length = Read32(buffer_.data());
@@ -26,6 +27,7 @@ int ZoneBlockReader::ReadData(int32_t length, bool counts_own_word) {
     int32_t got = ReadGrowing(context_, buffer_, 4, length);
     if (got < 0) return QM_ERR_NO_MEMORY;
     block_length_ = 4 + static_cast<uint32_t>(got);
+    cut_short_ = got < length;
     return 0;
 }
 

@@ -28,13 +28,14 @@ public:
     // length counts its own word. 0, 12 or 3000. A short read keeps what arrived.
     [[nodiscard]] int ReadData(int32_t length, bool counts_own_word);
     // The block just read, its length word included.
-    StorageBlock block() const { return {buffer_.data(), block_length_}; }
+    StorageBlock block() const { return {buffer_.data(), block_length_, cut_short_}; }
     uint32_t data_length() const { return block_length_ - 4; }
 
 private:
     FilterContext* context_;
     WorkBuffer buffer_;
     uint32_t block_length_ = 4;
+    bool cut_short_ = false;
 };
 
 }  // namespace cells

@@ -11,15 +11,40 @@
 
 namespace {
 
+// The steps of the header walk; each reads one field (or a size and what it announces).
+enum HeaderStep : int {
+    kStepVersion = 0,
+    kStepSignature = 1,
+    kStepKind = 14,             // its last byte, file offset 278
+    kStepLastFixed = 26,
+    kStepTitleRecord = 27,      // TitleRec: 16-bit size n, then n bytes
+    kStepSecondTitle = 28,      // the title word and its record
+    kStepClassRecord = 29,      // ClassRec, DescRec, AuthorRec, VerRec, KWRec:
+    kStepDescriptionRecord = 30,  // a 32-bit word, then a short string when it is not 0
+    kStepAuthorRecord = 31,
+    kStepVersionRecord = 32,
+    kStepKeywordRecord = 33,
+    kStepDatabasePath = 34,     // LenDbPath: 32-bit n, then n bytes
+    kStepUnnamedWord = 35,
+    kStepKeywordTable = 36,     // the second KWRec: 32-bit n, then n + 32 bytes when n is not 0
+    kStepPrintTable = 37,       // Print Table and the three Table3: 32-bit n, then n bytes
+    kStepFirstTable3 = 38,
+    kStepSecondTable3 = 39,
+    kStepLastTable3 = 40,
+    kStepAfterTables = 41,      // 26 bytes after a filled last Table3, else 4
+    kStepTextObjectDsets = 42,  // TxtObjDSETs
+    kStepBeforeTotals = 43,
+    kStepTotalTable4 = 44,      // the last step
+};
+
 // Bytes read by steps 0 to 26 (file offsets 0 to 341); step 27 starts at 342.
-constexpr int32_t kFixedStepLengths[] = {4, 4, 22, 20, 37, 1, 12, 2, 3, 7, 36, 94, 21, 1,
-                                          15, 1, 8, 3, 7, 2, 2, 3, 21, 5, 9, 1, 1};
-constexpr int kFirstVariableStep = 27;
-constexpr int kKindStep = 14;
+constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {4, 4, 22, 20, 37, 1, 12, 2, 3, 7, 36, 94, 21, 1,
+                                                           15, 1, 8, 3, 7, 2, 2, 3, 21, 5, 9, 1, 1};
 constexpr int32_t kKindOffsetInStep = 14;
-constexpr uint8_t kKindHeaderVersion = 6;  // only version-6 headers hold the kind
+constexpr uint8_t kCurrentHeaderVersion = 6;  // only version-6 headers are laid out as the steps read them
 constexpr uint8_t kHighestKind = 5;
 constexpr int32_t kLongestStep = 8192;
+constexpr int32_t kKeywordTableExtra = 32;
 constexpr int32_t kLongestStoredString = 254;
 
 enum class Reader { Header, Properties };
@@ -42,12 +67,12 @@ struct HeaderWalk {
 
 [[nodiscard]] char* SlotOfStep(DocProperties* properties, int step) {
     switch (step) {
-    case 28: return properties->title;
-    case 29: return properties->category;
-    case 30: return properties->comment;
-    case 31: return properties->author;
-    case 32: return properties->version;
-    case 33: return properties->keyword;
+    case kStepSecondTitle: return properties->title;
+    case kStepClassRecord: return properties->category;
+    case kStepDescriptionRecord: return properties->comment;
+    case kStepAuthorRecord: return properties->author;
+    case kStepVersionRecord: return properties->version;
+    case kStepKeywordRecord: return properties->keyword;
     default: return nullptr;
     }
 }
@@ -75,66 +100,87 @@ void StoreString(FilterContext* context, char* slot, const uint8_t* characters, 
 void TakeDocumentKind(HeaderWalk& walk, const uint8_t* bytes) {
     FilterContext* context = walk.context;
     // Older headers hold other data there (AppleWorks 5 writes 3 whatever the document is).
-    context->document_kind = context->header_version == kKindHeaderVersion ? bytes[kKindOffsetInStep] : 0;
+    context->document_kind = context->header_version == kCurrentHeaderVersion ? bytes[kKindOffsetInStep] : 0;
     if (context->document_kind > kHighestKind) walk.result = QM_ERR_FORMAT;
+}
+
+// Versions 4 and 5 lay their header out differently after the fixed fields,
+// and none of their documents seen holds a summary string there: the
+// properties of such a header are empty.
+[[nodiscard]] bool PropertiesEndAfterFixedFields(const HeaderWalk& walk) {
+    const uint8_t version = walk.context->header_version;
+    return walk.reader == Reader::Properties && (version == 4 || version == 5);
+}
+
+void ProcessFixedStep(HeaderWalk& walk, int step) {
+    const uint8_t* bytes = walk.buffer.data();
+    if (step == kStepVersion) {
+        walk.context->header_flag = 1;
+        walk.context->header_version = bytes[0];
+    }
+    if (step == kStepSignature && !IsTag(bytes, "BOBO")) walk.result = QM_ERR_FORMAT;
+    if (step == kStepKind) TakeDocumentKind(walk, bytes);
+    if (step < kStepLastFixed)
+        walk.next_length = kFixedStepLengths[step + 1];
+    else
+        walk.next_length = PropertiesEndAfterFixedFields(walk) ? 0 : 2;
 }
 
 // Processes the bytes of one step and sets the length of the next.
 void ProcessStep(HeaderWalk& walk, int step) {
-    const uint8_t* bytes = walk.buffer.data();
-    const bool properties = walk.reader == Reader::Properties;
-    if (step < kFirstVariableStep) {
-        if (step == 0) {
-            walk.context->header_flag = 1;
-            walk.context->header_version = bytes[0];
-        }
-        if (step == 1 && !IsTag(bytes, "BOBO")) walk.result = QM_ERR_FORMAT;
-        if (step == kKindStep) TakeDocumentKind(walk, bytes);
-        walk.next_length = step + 1 < kFirstVariableStep ? kFixedStepLengths[step + 1] : 2;
+    if (step <= kStepLastFixed) {
+        ProcessFixedStep(walk, step);
         return;
     }
+    const uint8_t* bytes = walk.buffer.data();
+    const bool properties = walk.reader == Reader::Properties;
     switch (step) {
-    case 27: {  // TitleRec: 16-bit size, then that many bytes
+    case kStepTitleRecord: {
         const int32_t size = Read16(bytes);
         walk.result = SkipSized(walk, size);
         walk.next_length = size != 0 ? 2 : 4;
         return;
     }
-    case 28:  // the second title record
+    case kStepSecondTitle:
         if (properties)
             walk.result = Read16(bytes) != 0 ? ReadShortString(walk, SlotOfStep(walk.properties, step)) : QM_OK;
         else
             walk.result = SkipSized(walk, Read16(bytes));
         walk.next_length = 4;
         return;
-    case 29: case 30: case 31: case 32: case 33:  // ClassRec, DescRec, AuthorRec, VerRec, KWRec
+    case kStepClassRecord: case kStepDescriptionRecord: case kStepAuthorRecord: case kStepVersionRecord:
+    case kStepKeywordRecord:
         if (Read32(bytes) != 0)
             walk.result = ReadShortString(walk, properties ? SlotOfStep(walk.properties, step) : nullptr);
-        walk.next_length = properties && step == 33 ? 0 : 4;
+        walk.next_length = properties && step == kStepKeywordRecord ? 0 : 4;
         return;
-    case 34: case 37: case 38: case 39:  // LenDbPath, Print Table, Table3
+    case kStepDatabasePath: case kStepPrintTable: case kStepFirstTable3: case kStepSecondTable3:
         walk.result = SkipSized(walk, Read32(bytes));
         walk.next_length = 4;
         return;
-    case 35:
+    case kStepUnnamedWord:
         walk.next_length = 4;
         return;
-    case 36: {  // KWRec: n, then n + 32 bytes
+    case kStepKeywordTable: {
+        // An empty table is the size word alone.
         const int32_t size = Read32(bytes);
-        walk.result = size < 0 || size > kLongestStep - 32 ? QM_ERR_FORMAT : SkipSized(walk, size + 32);
+        if (size < 0 || size > kLongestStep - kKeywordTableExtra)
+            walk.result = QM_ERR_FORMAT;
+        else if (size != 0)
+            walk.result = SkipSized(walk, size + kKeywordTableExtra);
         walk.next_length = 4;
         return;
     }
-    case 40: {  // the last Table3
+    case kStepLastTable3: {
         const int32_t size = Read32(bytes);
         walk.result = SkipSized(walk, size);
         walk.next_length = size != 0 ? 26 : 4;
         return;
     }
-    case 41: walk.next_length = 2; return;
-    case 42: walk.next_length = 20; return;   // TxtObjDSETs
-    case 43: walk.next_length = 324; return;
-    default: walk.next_length = 0; return;    // 44: TotalTable4 ends the header
+    case kStepAfterTables: walk.next_length = 2; return;
+    case kStepTextObjectDsets: walk.next_length = 20; return;
+    case kStepBeforeTotals: walk.next_length = 324; return;
+    default: walk.next_length = 0; return;  // kStepTotalTable4 ends the header
     }
 }
 

@@ -74,7 +74,7 @@ inline HeaderStrings ReadHeaderStrings(ByteReader& in) {
   }
   in.Block();          // LenDbPath
   in.Skip(4);
-  in.Skip(in.U32() + 32);  // KWRec
+  if (const uint32_t keyword_table = in.U32(); keyword_table != 0) in.Skip(keyword_table + 32);  // KWRec
   for (int table = 0; table < 3; ++table) in.Block();
   const uint32_t last_table = in.U32();
   in.Skip(last_table);

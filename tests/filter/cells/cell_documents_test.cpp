@@ -229,5 +229,35 @@ TEST_F(CellDocumentTest, BrokenFrameIsWrittenOnce) {
     EXPECT_EQ(out.text, "B\r\r\"kept\"");
 }
 
+// A frame that the end of the file cuts short inside its cells still gives
+// the cells that arrived whole, after the text before it; the result is 3000.
+TEST_F(CellDocumentTest, FrameCutShortByTheEndOfTheFileGivesTheCellsThatArrived) {
+    Document document;
+    TextRun before;
+    before.bytes = {'B', '\r'};
+    document.AddTextZone({before});
+    Spreadsheet sheet;
+    for (uint16_t row = 0; row < 10; ++row) sheet.Set(row, 0, TextCell("cell" + std::to_string(row)));
+    document.AddSpreadsheetZone(sheet);
+    const Bytes bytes = document.Build();
+    const std::string sixth = "cell5";
+    const auto cut = std::search(bytes.begin(), bytes.end(), sixth.begin(), sixth.end());
+    ASSERT_NE(cut, bytes.end());
+    const filter_test::Extraction out = ExtractFile(WriteDocument(Bytes(bytes.begin(), cut)));
+    EXPECT_EQ(out.result, QM_ERR_FORMAT);
+    EXPECT_EQ(out.text, "B\r\r\"cell0\"\n\"cell1\"\n\"cell2\"\n\"cell3\"\n\"cell4\"");
+}
+
+// The second KWRec of the header may be empty: its size word alone.
+TEST_F(CellDocumentTest, HeaderWithAnEmptyKeywordTable) {
+    Document sheet = SpreadsheetDocument(Spreadsheet().Set(0, 0, TextCell("a")).Set(0, 1, SmallIntegerCell(7)));
+    Document database;
+    database.header.kind = DocumentKind::Database;
+    database.AddDatabaseZone(NameDatabase());
+    for (Document* document : {&sheet, &database}) document->header.keyword_table_size = 0;
+    EXPECT_EQ(Extract(sheet).text, "\"a\",\"7\"");
+    EXPECT_EQ(Extract(database).text, "\"Name\"\n\"Bob\"");
+}
+
 }  // namespace
 }  // namespace cell_test

@@ -164,10 +164,20 @@ TEST(SpreadsheetTable, PrefixesFollowTheOptions) {
     }
 }
 
-TEST(SpreadsheetTable, TextsLoseOnlyCarriageReturns) {
+// Quoted texts double their quotes, so that a CSV reader gets the text back;
+// unquoted ones stand as they are. Cells lose only their carriage returns.
+TEST(SpreadsheetTable, TextsDoubleTheirQuotesWhenQuotedAndLoseOnlyCarriageReturns) {
     CellTable cells;
     cells.Text(0, 0, "one\r\ntwo \"q\"\t");
-    EXPECT_EQ(Write(cells, 2, 1).text, "\"one\ntwo \"q\"\t\"");
+    EXPECT_EQ(Write(cells, 2, 1).text, "\"one\ntwo \"\"q\"\"\t\"");
+    EXPECT_EQ(Write(cells, 2, 1, QM_FLAG_NO_QUOTES).text, "one\ntwo \"q\"\t");
+}
+
+TEST(DatabaseTable, FieldNamesDoubleTheirQuotesWhenQuoted) {
+    CellTable cells;
+    cells.Text(0, 0, "He said \"hi\"", kCellDatabaseText);
+    EXPECT_EQ(Write(cells, 3, 1, 0, {Field("\"Q\"")}).text, "\"\"\"Q\"\"\"\n\"He said \"\"hi\"\"\"");
+    EXPECT_EQ(Write(cells, 3, 1, QM_FLAG_NO_QUOTES, {Field("\"Q\"")}).text, "\"Q\"\nHe said \"hi\"");
 }
 
 TEST(SpreadsheetTable, LongRunOfEmptyRowsIsWrittenWhole) {

@@ -12,35 +12,33 @@ struct CorpusCase {
     const char* name;
     int result;
     const char* text;  // the whole output; null when it is checked separately
-    int properties_result;
 };
 
 constexpr const char* kBrownFox = "The quick brown fox jumped over the lazy dog.\r";
 
 const CorpusCase kCorpus[] = {
-    {"brownfox_6.2.9_osx.cwk", QM_OK, kBrownFox, QM_OK},
-    {"brownfox_bold_6.2.9_osx.cwk", QM_OK, kBrownFox, QM_OK},
-    {"brownfoxstyle_6.2.9_osx.cwk", QM_OK, kBrownFox, QM_OK},
-    {"brownfox_5.0v1_win.cwk", QM_OK, kBrownFox, QM_ERR_FORMAT},
+    {"brownfox_6.2.9_osx.cwk", QM_OK, kBrownFox},
+    {"brownfox_bold_6.2.9_osx.cwk", QM_OK, kBrownFox},
+    {"brownfoxstyle_6.2.9_osx.cwk", QM_OK, kBrownFox},
+    {"brownfox_5.0v1_win.cwk", QM_OK, kBrownFox},
     // This one was saved without the full stop.
-    {"brownfox_B-5.0.3_os9.cwk", QM_OK, "The quick brown fox jumped over the lazy dog\r", QM_ERR_FORMAT},
-    {"brownfoxstyle_4.0_6.2.9_osx.cwk", QM_OK, kBrownFox, QM_OK},
-    {"blank_6.2.9_osx.cwk", QM_OK, "\r", QM_OK},
-    {"blank_5.0v1_win.cwk", QM_OK, "\r", QM_ERR_FORMAT},
-    {"blank_B-5.0.3_os9.cwk", QM_OK, "\r", QM_ERR_FORMAT},
-    {"blank_drawing_6.2.9_osx.cwk", QM_ERR_NO_TEXT, "", QM_OK},
-    {"blank_painting_6.2.9_osx.cwk", QM_ERR_NO_TEXT, "", QM_OK},
-    {"drawing_6.2.9_osx.cwk", QM_ERR_NO_TEXT, "", QM_OK},
-    {"drawing_B-5.0.3_os9.cwk", QM_ERR_NO_TEXT, "", QM_ERR_FORMAT},
-    {"blank_sheet_B-5.0.3_os9.cwk", QM_ERR_NO_TEXT, "", QM_ERR_FORMAT},
+    {"brownfox_B-5.0.3_os9.cwk", QM_OK, "The quick brown fox jumped over the lazy dog\r"},
+    {"brownfoxstyle_4.0_6.2.9_osx.cwk", QM_OK, kBrownFox},
+    {"blank_6.2.9_osx.cwk", QM_OK, "\r"},
+    {"blank_5.0v1_win.cwk", QM_OK, "\r"},
+    {"blank_B-5.0.3_os9.cwk", QM_OK, "\r"},
+    {"blank_drawing_6.2.9_osx.cwk", QM_ERR_NO_TEXT, ""},
+    {"blank_painting_6.2.9_osx.cwk", QM_ERR_NO_TEXT, ""},
+    {"drawing_6.2.9_osx.cwk", QM_ERR_NO_TEXT, ""},
+    {"drawing_B-5.0.3_os9.cwk", QM_ERR_NO_TEXT, ""},
+    {"blank_sheet_B-5.0.3_os9.cwk", QM_ERR_NO_TEXT, ""},
     // What the table writer gives today.
     {"sheet_B-5.0.3_os9.cwk", QM_OK,
      "\"Row1Col1\",\"Row2Col2\",\"Row3Col3\"\n\"Row2Col1\",\"Row2Col2\",\"Row2Col3\"\n"
-     "\"Row3Col1\",\"Row3Col2\",\"Row3Col3\"\n\"Row4Col1\"",
-     QM_ERR_FORMAT},
-    {"lorem_6.2.9_osx.cwk", QM_OK, nullptr, QM_OK},
-    {"lorem_5.0v1_win.cwk", QM_OK, nullptr, QM_ERR_FORMAT},
-    {"alice_6.2.9_osx.cwk", QM_OK, nullptr, QM_OK},
+     "\"Row3Col1\",\"Row3Col2\",\"Row3Col3\"\n\"Row4Col1\""},
+    {"lorem_6.2.9_osx.cwk", QM_OK, nullptr},
+    {"lorem_5.0v1_win.cwk", QM_OK, nullptr},
+    {"alice_6.2.9_osx.cwk", QM_OK, nullptr},
 };
 
 int32_t QM_CALL AppendToString(void* context, int32_t length, const void* bytes) {
@@ -102,16 +100,18 @@ TEST_F(CorpusTest, AliceGivesTheWholeText) {
     EXPECT_EQ(alice.text.find('\n'), std::string::npos);
 }
 
-// Version 5 headers are laid out differently after their fixed fields, and
-// their property records cannot be found.
-TEST_F(CorpusTest, PropertiesAreReadFromVersion6Headers) {
+// None of the real documents holds a summary string. Version 4 and 5 headers
+// are laid out differently after their fixed fields: they give an empty record.
+TEST_F(CorpusTest, EveryHeaderGivesItsProperties) {
     for (const CorpusCase& document : kCorpus) {
         SCOPED_TRACE(document.name);
         DocProperties properties;
         const ExtractOptions options = OptionsFor("UTF-8");
         const ExtractReport report = ReportFor();
-        EXPECT_EQ(GetProperty(CorpusPath(document.name).c_str(), &options, &properties, &report),
-                  document.properties_result);
+        EXPECT_EQ(GetProperty(CorpusPath(document.name).c_str(), &options, &properties, &report), QM_OK);
+        for (const char* slot : {properties.title, properties.category, properties.comment, properties.author,
+                                 properties.version, properties.keyword})
+            EXPECT_STREQ(slot, "");
     }
 }
 

@@ -69,6 +69,31 @@ TEST_F(PropertiesTest, ADamagedHeaderIsRefused) {
               QM_ERR_FORMAT);
 }
 
+// Version 4 and 5 headers hold no summary strings where version 6 keeps
+// them: a sound one gives an empty record, a damaged one is refused.
+TEST_F(PropertiesTest, OlderHeadersGiveAnEmptyRecordUnlessDamaged) {
+    for (const uint8_t version : {4, 5}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        awbuilder::Document document;
+        document.header.version = version;
+        document.header.title = "Title";  // where version 6 keeps it
+        DocProperties properties;
+        std::memset(&properties, 0x55, sizeof properties);
+        ASSERT_EQ(ReadProperties(document, properties), QM_OK);
+        EXPECT_STREQ(properties.title, "");
+        EXPECT_STREQ(properties.keyword, "");
+
+        document.header.signature = "BOBX";
+        EXPECT_EQ(ReadProperties(document, properties), QM_ERR_FORMAT);
+        document.header.signature = "BOBO";
+        awbuilder::Bytes cut = document.Build();
+        cut.resize(300);  // inside the fixed fields
+        const ExtractOptions options = OptionsFor("UTF-8");
+        const ExtractReport report = ReportFor();
+        EXPECT_EQ(GetProperty(WriteDocument(cut).c_str(), &options, &properties, &report), QM_ERR_FORMAT);
+    }
+}
+
 TEST_F(PropertiesTest, ATextExportGoesOnPastAMissingSignature) {
     awbuilder::Document document;
     document.header.signature = "BOBX";

@@ -92,6 +92,20 @@ struct DamagedRunCase {
     int result;
 };
 
+// The second KWRec of the header may be empty, its size word alone; the
+// zone list follows right after the header either way.
+TEST_F(TextZoneTest, HeaderKeywordTableOfAnySize) {
+    for (const uint32_t size : {0u, 1u, 106u}) {
+        SCOPED_TRACE(size);
+        Document document;
+        document.header.keyword_table_size = size;
+        document.AddTextZone({Text("found")});
+        const Extraction extraction = ExtractFile(WriteDocument(document));
+        EXPECT_EQ(extraction.result, QM_OK);
+        EXPECT_EQ(extraction.text, "found\r");
+    }
+}
+
 TEST_F(TextZoneTest, InconsistentRunTablesAreRefused) {
     TextRun wrong_chunk = Text("abc");
     wrong_chunk.chunk_length = 4;
