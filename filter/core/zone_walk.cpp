@@ -1,5 +1,7 @@
 #include "filter/core/zone_walk.h"
 
+#include <cstring>
+
 #include "contracts/result_codes.h"
 #include "filter/cells/cells.h"
 #include "filter/core/cdr_array.h"
@@ -27,6 +29,8 @@ constexpr uint32_t kSubtypeOffset = 10;
 constexpr uint32_t kTypeOffset = 12;
 constexpr uint32_t kZoneNumberOffset = 14;
 constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in the buffer
+// Bytes read at a time while searching for the zone directory.
+constexpr int32_t kScanBlockSize = 64 * 1024;
 
 // Database documents keep their field labels in text zones of other subtypes.
 [[nodiscard]] bool IsReadDatabaseText(uint8_t subtype) { return subtype == 0x20 || subtype == 0x40 || subtype == 0x60; }
@@ -96,24 +100,35 @@ constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in th
 }  // namespace
 
 int FindZoneDirectory(FilterContext* context) {
-    // A window over the last four bytes read, so that a "D" just before the
-    // tag (a zone count whose low byte is 0x44) does not hide it.
-    uint8_t window[4] = {};
-    uint8_t byte;
-    while (ReadBytes(context, &byte, 1) == 1) {
-        window[0] = window[1];
-        window[1] = window[2];
-        window[2] = window[3];
-        window[3] = byte;
-        if (!IsTag(window, "DSET")) continue;
-        uint8_t count[2];
-        if (CdrSeek(context->input_file, -6, CDR_SEEK_CURRENT) != 0 || ReadBytes(context, count, 2) < 2 ||
-            CdrSeek(context->input_file, 4, CDR_SEEK_CURRENT) != 0)
-            return QM_ERR_FORMAT;
-        context->zone_count = Read16(count);
-        return QM_OK;
+    // The input is searched a block at a time. The last three bytes of a
+    // block stay in front of the next, so that a tag across two blocks is
+    // found, and a "D" just before the tag (a zone count whose low byte is
+    // 0x44) cannot hide it.
+    constexpr int32_t kCarried = 3;
+    WorkBuffer buffer;
+    if (!buffer.Allocate(kCarried + kScanBlockSize)) return QM_ERR_NO_MEMORY;
+    uint8_t* const bytes = buffer.data();
+    int32_t carried = 0;
+    for (;;) {
+        const int32_t got = ReadBytes(context, bytes + carried, kScanBlockSize);
+        if (got < 1) return QM_ERR_FORMAT;
+        const int32_t held = carried + got;
+        for (const uint8_t* at = bytes; held - (at - bytes) >= 4; ++at) {
+            at = static_cast<const uint8_t*>(std::memchr(at, 'D', static_cast<size_t>(held - 3 - (at - bytes))));
+            if (at == nullptr) break;
+            if (!IsTag(at, "DSET")) continue;
+            // Back to the two bytes before the tag for the zone count, then past the tag.
+            const int32_t read_past_tag = held - static_cast<int32_t>(at - bytes) - 4;
+            uint8_t count[2];
+            if (CdrSeek(context->input_file, -read_past_tag - 6, CDR_SEEK_CURRENT) != 0 ||
+                ReadBytes(context, count, 2) < 2 || CdrSeek(context->input_file, 4, CDR_SEEK_CURRENT) != 0)
+                return QM_ERR_FORMAT;
+            context->zone_count = Read16(count);
+            return QM_OK;
+        }
+        carried = held < kCarried ? held : kCarried;
+        std::memmove(bytes, bytes + held - carried, static_cast<size_t>(carried));
     }
-    return QM_ERR_FORMAT;
 }
 
 int WalkZones(FilterContext* context) {

@@ -1,5 +1,7 @@
 // The zone walk: finding the zone list, the zone readers' ends, the kinds of
 // documents and their style sections.
+#include <algorithm>
+
 #include "tests/filter/core/filter_fixture.h"
 
 namespace filter_test {
@@ -51,6 +53,11 @@ TEST_F(ZoneWalkTest, TheZoneListIsFoundBehindGarbage) {
         {"plain", 37, std::nullopt},
         // The zone count's low byte is a "D" right before the tag: "DDSET".
         {"a D before the tag", 9, 0x0144},
+        // The search reads 64 KiB at a time from 6 bytes into the garbage.
+        {"a tag across two blocks", 65538, std::nullopt},
+        {"a D before a tag across two blocks", 65537, 0x0144},
+        {"a tag at the start of a block", 65540, 0x0144},
+        {"a count across two blocks", 65542, 0x0144},
     };
     for (const GarbageCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -59,6 +66,15 @@ TEST_F(ZoneWalkTest, TheZoneListIsFoundBehindGarbage) {
         document.zone_count = test.zone_count;
         EXPECT_EQ(ExtractFile(WriteDocument(document)).text, "found\r");
     }
+
+    // A header and nothing but zeros after it has no zone list.
+    Bytes junk = WithText("").Build();
+    const std::string tag = "DSET";
+    junk.resize(static_cast<size_t>(std::search(junk.begin(), junk.end(), tag.begin(), tag.end()) - junk.begin()));
+    junk.resize(junk.size() + 300000, 0);
+    const Extraction extraction = ExtractFile(WriteDocument(junk));
+    EXPECT_EQ(extraction.result, QM_ERR_FORMAT);
+    EXPECT_FALSE(extraction.output_exists);
 }
 
 TEST_F(ZoneWalkTest, OnlyVersion6HeadersGiveTheDocumentKind) {
