@@ -1,25 +1,71 @@
-// Extraction to UTF-8 against a plain copy of the same file: throughput of a
-// large builder document and of the Alice corpus document, and the peak
-// memory an extraction adds to the process.
+// Text extraction against a plain copy of the same bytes, measured side by
+// side in one run, because this machine is shared and its speed drifts:
+//  - a large Western (Latin-1) and a large Japanese (Shift-JIS) document to
+//    UTF-8, against a 64 KiB read/write copy of the same file in this process;
+//  - `quillmark cat` of a document of about 200 KB as a whole process, against
+//    `cat` of the same file as a whole process;
+//  - the peak memory one extraction adds to the process, for two sizes.
 //
-//   ostrel_filter_bench [MEGABYTES]   (50 by default)
+//   ostrel_filter_bench [MEGABYTES [BIG_MEGABYTES]]   (50 and 200 by default)
+//   ostrel_filter_bench documents FOLDER   (writes western.cwk and japanese.cwk there)
+//   ostrel_filter_bench extract DOCUMENT SOURCE_TEXT_CODE [ROUNDS]   (for a profiler)
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "builder/document_builder.h"
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
 
+extern char** environ;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr size_t kZoneTextSize = 1 << 20;
+constexpr size_t kCopyBufferSize = 64 * 1024;
+
+// Wall and processor time of one measured action.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The fastest of rounds for wall and processor time each: the least disturbed
+// figure on a busy machine. Taken the same way for both sides of a ratio.
+template <typename Action>
+Timing Fastest(int rounds, int who, Action action) {
+    Timing best{1e30, 1e30};
+    for (int round = 0; round < rounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        const double cpu_start = CpuSeconds(who);
+        if (!action()) return {};
+        best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
+        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu_start);
+    }
+    return best;
+}
 
 // Peak resident memory in KiB; resettable through /proc/self/clear_refs.
 long PeakResidentKiB() {
@@ -33,99 +79,223 @@ long PeakResidentKiB() {
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-double SecondsOf(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
-
-// Processor time (user and system) of this process or of its finished children:
-// steadier than the clock on a busy machine.
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// Deterministic words, so that every run reads the same documents.
+template <size_t N>
+std::string Words(size_t size, const char* const (&words)[N], const char* sentence_end, size_t paragraph,
+                  uint32_t& seed) {
+    std::string text;
+    text.reserve(size + 64);
+    size_t paragraph_start = 0;
+    while (text.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        text += words[(seed >> 16) % N];
+        if (text.size() - paragraph_start >= paragraph) {
+            text += sentence_end;
+            paragraph_start = text.size();
+        }
+    }
+    text.resize(size);
+    return text;
 }
 
-struct Timing {
-    double seconds = 0;
-    double cpu_seconds = 0;
-    uintmax_t output_bytes = 0;
-    int result = 0;
-};
+// Western text with a Latin-1 accented letter now and then and a tab or two.
+std::string WesternText(size_t size, uint32_t& seed) {
+    static const char* const kWords[] = {"the ",   "quick ", "brown ",     "fox ",  "jumped ", "over ", "lazy ",
+                                         "dog ",   "and ",   "caf\xe9 ",   "at ",   "a ",      "watch ", "river ",
+                                         "bank\t", "sister ", "na\xefve ", "book ", "without ", "pictures "};
+    return Words(size, kWords, ".\r", 700, seed);
+}
 
-Timing TimeExtraction(const std::string& source, const std::string& output, int repeats) {
+// Japanese text: mostly two-byte kanji and kana, some ASCII, full stops.
+std::string JapaneseText(size_t size, uint32_t& seed) {
+    static const char* const kWords[] = {"\x93\xfa\x96\x7b", "\x82\xcc",         "\x95\xb6\x8f\x91",
+                                         "\x82\xf0",         "\x8f\x91\x82\xab", "\x82\xdc\x82\xb7",
+                                         "\x81\x41",         "AppleWorks ",      "\x83\x65\x83\x4c\x83\x58\x83\x67",
+                                         "\xb1\xb2\xb3",     "2026",             "\x8e\x9e\x8a\xd4"};
+    return Words(size, kWords, "\x81\x42\r", 300, seed);
+}
+
+template <typename MakeText>
+bool WriteTextDocument(const std::string& path, size_t text_bytes, MakeText make_text) {
+    awbuilder::Document document;
+    uint32_t seed = 1;
+    for (size_t done = 0; done < text_bytes; done += kZoneTextSize)
+        document.AddTextZone(awbuilder::RunsOf(make_text(std::min(kZoneTextSize, text_bytes - done), seed)));
+    return document.WriteFile(path);
+}
+
+ExtractOptions Utf8Options() {
     ExtractOptions options{};
     std::snprintf(options.charset_name, sizeof options.charset_name, "UTF-8");
     options.flags = QM_FLAG_FORM_1;
     options.output_limit = QM_NO_OUTPUT_LIMIT;
-    const ExtractReport report{};
-    Timing timing;
-    const Clock::time_point start = Clock::now();
-    const double cpu_start = CpuSeconds(RUSAGE_SELF);
-    for (int i = 0; i < repeats; ++i) {
-        timing.result = GetTextWithErrCallback(source.c_str(), output.c_str(), &options, &report, nullptr);
-        if (timing.result != QM_OK) break;
-    }
-    timing.seconds = SecondsOf(Clock::now() - start) / repeats;
-    timing.cpu_seconds = (CpuSeconds(RUSAGE_SELF) - cpu_start) / repeats;
-    timing.output_bytes = std::filesystem::file_size(output);
-    return timing;
+    return options;
 }
 
-struct CopyTiming {
-    double seconds = 0;
-    double cpu_seconds = 0;
+int Extract(const std::string& source, const std::string& output, uint16_t source_text_code) {
+    const ExtractOptions options = Utf8Options();
+    ExtractReport report{};
+    report.source_text_code = source_text_code;
+    return GetTextWithErrCallback(source.c_str(), output.c_str(), &options, &report, nullptr);
+}
+
+// What a plain program does to copy a file: read and write 64 KiB at a time.
+bool Copy(const std::string& source, const std::string& copy) {
+    const int in = open(source.c_str(), O_RDONLY);
+    const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buffer(kCopyBufferSize);
+    bool copied = in >= 0 && out >= 0;
+    while (copied) {
+        const ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = write(out, buffer.data(), static_cast<size_t>(got)) == got;
+    }
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    return copied;
+}
+
+double Megabytes(uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
+
+void ReportThroughput(const char* name, const std::string& source, uint16_t source_text_code,
+                      const std::string& folder) {
+    const std::string output = folder + "/out.txt";
+    int result = QM_OK;
+    const Timing extraction = Fastest(5, RUSAGE_SELF, [&] {
+        result = Extract(source, output, source_text_code);
+        return result == QM_OK;
+    });
+    const Timing copy = Fastest(5, RUSAGE_SELF, [&] { return Copy(source, folder + "/copy"); });
+    const double in = Megabytes(std::filesystem::file_size(source));
+    const double out = result == QM_OK ? Megabytes(std::filesystem::file_size(output)) : 0;
+    std::printf("%s: %.1f MB in, %.1f MB out, result %d (goal: ratio at most 1.5, wall and cpu)\n", name, in, out,
+                result);
+    std::printf("  wall: extraction %.4f s (%.0f MB/s), copy %.4f s (%.0f MB/s), ratio %.2f\n", extraction.wall,
+                in / extraction.wall, copy.wall, in / copy.wall, extraction.wall / copy.wall);
+    std::printf("  cpu:  extraction %.4f s (%.0f MB/s), copy %.4f s (%.0f MB/s), ratio %.2f\n", extraction.cpu,
+                in / extraction.cpu, copy.cpu, in / copy.cpu, extraction.cpu / copy.cpu);
+}
+
+// Runs a program with its standard output thrown away; true when it exits 0.
+bool RunQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whole processes vary more than anything in one process: the median of
+// many runs, with the fastest beside it.
+struct ProcessTiming {
+    double median_wall = 0;
+    double fastest_wall = 0;
+    double median_cpu = 0;
 };
 
-CopyTiming TimeCopy(const std::string& source, const std::string& copy, int repeats) {
-    const std::string command = "cat '" + source + "' > '" + copy + "'";
-    CopyTiming timing;
-    const Clock::time_point start = Clock::now();
-    const double cpu_start = CpuSeconds(RUSAGE_CHILDREN);
-    for (int i = 0; i < repeats; ++i) {
-        if (std::system(command.c_str()) != 0) return {};
+ProcessTiming TimeProcesses(int rounds, const std::vector<std::string>& arguments) {
+    std::vector<double> walls, cpus;
+    for (int round = 0; round < rounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        const double cpu_start = CpuSeconds(RUSAGE_CHILDREN);
+        if (!RunQuietly(arguments)) return {};
+        walls.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        cpus.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu_start);
     }
-    timing.seconds = SecondsOf(Clock::now() - start) / repeats;
-    timing.cpu_seconds = (CpuSeconds(RUSAGE_CHILDREN) - cpu_start) / repeats;
-    return timing;
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], walls.front(), cpus[cpus.size() / 2]};
 }
 
-void Report(const char* name, const std::string& source, const std::string& folder, int repeats) {
-    const uintmax_t size = std::filesystem::file_size(source);
-    const Timing extraction = TimeExtraction(source, folder + "/out.txt", repeats);
-    const CopyTiming copy = TimeCopy(source, folder + "/copy", repeats);
-    const double megabytes = static_cast<double>(size) / (1024.0 * 1024.0);
-    std::printf("%s: %.1f MB in, %.1f MB out, result %d\n", name, megabytes,
-                static_cast<double>(extraction.output_bytes) / (1024.0 * 1024.0), extraction.result);
-    std::printf("  wall: extraction %.4f s (%.1f MB/s), copy %.4f s (%.1f MB/s), ratio %.2f\n", extraction.seconds,
-                megabytes / extraction.seconds, copy.seconds, megabytes / copy.seconds, extraction.seconds / copy.seconds);
-    std::printf("  cpu:  extraction %.4f s (%.1f MB/s), copy %.4f s (%.1f MB/s), ratio %.2f\n", extraction.cpu_seconds,
-                megabytes / extraction.cpu_seconds, copy.cpu_seconds, megabytes / copy.cpu_seconds,
-                extraction.cpu_seconds / copy.cpu_seconds);
+void ReportWholeProcess(const char* name, const std::string& document, const std::string& quillmark) {
+    if (!std::filesystem::exists(document)) {
+        std::printf("%s: not found, skipped\n", name);
+        return;
+    }
+    constexpr int kRounds = 200;
+    const ProcessTiming cat = TimeProcesses(kRounds, {"/bin/cat", document});
+    const ProcessTiming quillmark_cat = TimeProcesses(kRounds, {quillmark, "cat", document});
+    std::printf("quillmark cat of %s (%.0f KB), %d processes each (goal: at most 2 ms wall)\n", name,
+                static_cast<double>(std::filesystem::file_size(document)) / 1e3, kRounds);
+    std::printf("  wall, median: quillmark cat %.2f ms, cat %.2f ms, ratio %.2f\n", quillmark_cat.median_wall * 1e3,
+                cat.median_wall * 1e3, quillmark_cat.median_wall / cat.median_wall);
+    std::printf("  wall, fastest: quillmark cat %.2f ms, cat %.2f ms\n", quillmark_cat.fastest_wall * 1e3,
+                cat.fastest_wall * 1e3);
+    std::printf("  cpu, median: quillmark cat %.2f ms, cat %.2f ms\n", quillmark_cat.median_cpu * 1e3,
+                cat.median_cpu * 1e3);
+}
+
+void ReportPeakMemory(const char* name, const std::string& document, const std::string& folder) {
+    malloc_trim(0);
+    ResetPeakResident();
+    const long baseline = PeakResidentKiB();
+    const int result = Extract(document, folder + "/out.txt", QM_SOURCE_TEXT_LATIN1);
+    const long peak = PeakResidentKiB();
+    std::printf("peak memory, %s: %ld KiB before, %ld KiB during one extraction, +%.2f MiB, result %d (goal: under "
+                "+8 MiB)\n",
+                name, baseline, peak, static_cast<double>(peak - baseline) / 1024.0, result);
+}
+
+std::string ProgramFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
+
+// One document extracted again and again, for a profiler to watch.
+int ExtractForProfile(int argc, char** argv) {
+    if (argc < 4) return 2;
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 10;
+    const std::string output = (std::filesystem::temp_directory_path() / "ostrel-bench-profile.txt").string();
+    int result = QM_OK;
+    for (int round = 0; round < rounds && result == QM_OK; ++round)
+        result = Extract(argv[2], output, static_cast<uint16_t>(std::atoi(argv[3])));
+    std::filesystem::remove(output);
+    std::printf("result %d\n", result);
+    return result == QM_OK ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "extract") == 0) return ExtractForProfile(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "documents") == 0) {
+        const std::string folder = argv[2];
+        return WriteTextDocument(folder + "/western.cwk", 50 * 1000 * 1000, WesternText) &&
+                       WriteTextDocument(folder + "/japanese.cwk", 50 * 1000 * 1000, JapaneseText)
+                   ? 0
+                   : 1;
+    }
     const size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
+    const size_t big_megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
     const std::string folder = (std::filesystem::temp_directory_path() / "ostrel-bench").string();
     std::filesystem::create_directories(folder);
-    const std::string large = folder + "/large.cwk";
-    {
-        const awbuilder::Document document = awbuilder::LargeTextDocument(megabytes * 1024 * 1024);
-        if (!document.WriteFile(large)) return 1;
-    }
-    malloc_trim(0);
+    const std::string western = folder + "/western.cwk";
+    const std::string japanese = folder + "/japanese.cwk";
+    const std::string small = folder + "/small.cwk";
+    const std::string big = folder + "/big.cwk";
+    if (!WriteTextDocument(western, megabytes * 1000 * 1000, WesternText) ||
+        !WriteTextDocument(japanese, megabytes * 1000 * 1000, JapaneseText) ||
+        !WriteTextDocument(small, 200 * 1000, WesternText) ||
+        !WriteTextDocument(big, big_megabytes * 1000 * 1000, WesternText))
+        return 1;
+    std::printf("figures are the fastest of several rounds; the machine is shared, so repeat the run to compare\n");
 
-    // The peak of one extraction over what the process holds before it.
-    ResetPeakResident();
-    const long baseline = PeakResidentKiB();
-    const Timing once = TimeExtraction(large, folder + "/out.txt", 1);
-    const long peak = PeakResidentKiB();
-    std::printf("peak resident memory: %ld KiB before, %ld KiB during one extraction (+%.2f MiB), result %d\n",
-                baseline, peak, static_cast<double>(peak - baseline) / 1024.0, once.result);
+    ReportPeakMemory((std::to_string(megabytes) + " MB of text").c_str(), western, folder);
+    ReportPeakMemory((std::to_string(big_megabytes) + " MB of text").c_str(), big, folder);
+    std::filesystem::remove(big);
 
-    Report("large builder document", large, folder, 3);
-    const std::string alice = std::string(QM_CORPUS_DIR) + "/alice_6.2.9_osx.cwk";
-    if (std::filesystem::exists(alice)) Report("alice_6.2.9_osx.cwk", alice, folder, 200);
+    ReportThroughput("Western text, Latin-1 to UTF-8", western, QM_SOURCE_TEXT_LATIN1, folder);
+    ReportThroughput("Japanese text, Shift-JIS to UTF-8", japanese, QM_SOURCE_TEXT_SHIFT_JIS, folder);
+
+    const std::string quillmark = ProgramFolder() + "/quillmark";
+    ReportWholeProcess("alice_6.2.9_osx.cwk", std::string(QM_CORPUS_DIR) + "/alice_6.2.9_osx.cwk", quillmark);
+    ReportWholeProcess("a builder document", small, quillmark);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -3,6 +3,10 @@
 // in two, not even where a run ends between its bytes.
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "contracts/result_codes.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
@@ -12,6 +16,9 @@ namespace {
 
 constexpr int32_t kRunEntrySize = 10;
 constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kLastControlCode = 0x0C;  // every code the map changes is at most this, or 0xD0
+constexpr uint8_t kDash = 0xD0;
+constexpr int32_t kBlock = 16;
 
 struct Run {
     int32_t start;
@@ -27,9 +34,28 @@ constexpr std::array<uint8_t, 256> kTextByteMap = [] {
     for (int byte = 0; byte < 256; ++byte) map[byte] = static_cast<uint8_t>(byte);
     map[0x01] = map[0x0B] = map[0x0C] = kCarriageReturn;
     for (int byte = 0x02; byte <= 0x09; ++byte) map[byte] = ' ';
-    map[0xD0] = '-';
+    map[kDash] = '-';
     return map;
 }();
+
+// True when the 16 bytes at bytes hold nothing the map would change and, in
+// Shift-JIS text, no high byte, which may start a two-byte character. Most
+// text passes this test, and such a block needs no work at all.
+[[nodiscard]] bool BlockIsPlain(const uint8_t* bytes, bool double_byte) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
+    const __m128i special = double_byte ? _mm_or_si128(control, block)
+                                        : _mm_or_si128(control, _mm_cmpeq_epi8(block, _mm_set1_epi8(char(kDash))));
+    return _mm_movemask_epi8(special) == 0;
+#else
+    for (int32_t i = 0; i < kBlock; ++i) {
+        const uint8_t byte = bytes[i];
+        if (byte <= kLastControlCode || byte == kDash || (double_byte && byte >= 0x80)) return false;
+    }
+    return true;
+#endif
+}
 
 // What is left of a run once it has been mapped.
 struct MappedRun {
@@ -37,25 +63,36 @@ struct MappedRun {
     bool ends_with_lead_byte = false;
 };
 
-[[nodiscard]] MappedRun MapRun(const uint8_t* bytes, int32_t count, bool double_byte, uint8_t* piece) {
+// Maps the run's bytes where they stand: every byte gives one byte and a
+// two-byte character stays as it is, so the output never overtakes the input.
+// A lead byte in the last place is left unmapped and not counted.
+[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
     MappedRun mapped;
-    int32_t consumed = 0;
-    while (consumed < count) {
-        const uint8_t byte = bytes[consumed];
-        if (double_byte && IsLeadByte(byte)) {
-            if (consumed + 1 == count) {
-                mapped.ends_with_lead_byte = true;
-                break;
-            }
-            piece[mapped.produced++] = byte;
-            piece[mapped.produced++] = bytes[consumed + 1];
-            consumed += 2;
-        } else {
-            piece[mapped.produced++] = kTextByteMap[byte];
-            consumed += 1;
+    int32_t position = 0;
+    while (position < count) {
+        if (count - position >= kBlock && BlockIsPlain(bytes + position, double_byte)) {
+            position += kBlock;
+            continue;
         }
+        const int32_t block_end = count - position < kBlock ? count : position + kBlock;
+        while (position < block_end) {
+            const uint8_t byte = bytes[position];
+            if (double_byte && IsLeadByte(byte)) {
+                if (position + 1 == count) {
+                    mapped.ends_with_lead_byte = true;
+                    break;
+                }
+                position += 2;
+            } else {
+                bytes[position] = kTextByteMap[byte];
+                position += 1;
+            }
+        }
+        if (mapped.ends_with_lead_byte) break;
     }
-    if (consumed > 0 && mapped.produced > 0 && bytes[consumed - 1] == 0x00) --mapped.produced;
+    mapped.produced = mapped.ends_with_lead_byte ? count - 1 : count;
+    // Only a zero maps to zero, so the mapped byte tells what the text held.
+    if (mapped.produced > 0 && bytes[mapped.produced - 1] == 0x00) --mapped.produced;
     return mapped;
 }
 
@@ -71,6 +108,9 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         runs[i] = {Read32(entry), Read16(entry + 4)};
     }
 
+    // One piece for the whole zone, as large as its longest run: a run is
+    // read into it and mapped where it stands.
+    CdrArray<uint8_t> piece;
     const bool double_byte = SourceIsDoubleByte(context);
     int64_t total = 0;
     bool carrying = false;  // a lead byte that ended the previous run
@@ -81,23 +121,21 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         uint8_t word[4];
         if (ReadBytes(context, word, 4) < 4 || Read32(word) != run.length || run.length == 0) return QM_ERR_FORMAT;
 
-        const uint32_t offset = carrying ? 1 : 0;
-        const int32_t got = ReadGrowing(context, buffer, offset, run.length);
-        if (got < 0) return QM_ERR_NO_MEMORY;
-        if (got == 0) return QM_ERR_CANT_READ;
+        const int32_t offset = carrying ? 1 : 0;
+        if (!piece.Grow(static_cast<uint32_t>(offset) + run.length)) return QM_ERR_NO_MEMORY;
+        // Only the bytes of this run count: a run cut short by the end of the
+        // file must not bring back bytes of an earlier one.
+        const int32_t got = ReadBytes(context, piece.data() + offset, run.length);
+        if (got < 1) return QM_ERR_CANT_READ;
         total += run.length;
-        if (carrying) buffer[0] = carried;
+        if (carrying) piece[0] = carried;
         carrying = false;
 
-        // Only the bytes of this run: a run cut short by the end of the file
-        // must not bring back bytes of an earlier one.
-        const int32_t count = static_cast<int32_t>(offset) + got;
-        CdrArray<uint8_t> piece;
-        if (!piece.Allocate(static_cast<uint32_t>(count) + 10)) return QM_ERR_NO_MEMORY;
-        const MappedRun mapped = MapRun(buffer.data(), count, double_byte, piece.data());
+        const int32_t count = offset + got;
+        const MappedRun mapped = MapRun(piece.data(), count, double_byte);
         if (mapped.ends_with_lead_byte) {
             carrying = true;
-            carried = buffer[static_cast<uint32_t>(count) - 1];
+            carried = piece[static_cast<uint32_t>(count) - 1];
         }
         if (mapped.produced > 0 && WriteText(context, piece.data(), 1, mapped.produced) < 1) return QM_ERR_FORMAT;
     }

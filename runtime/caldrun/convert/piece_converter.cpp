@@ -2,12 +2,51 @@
 
 #include "runtime/caldrun/convert/source_decoder.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace caldrun::convert {
 namespace {
 
 constexpr uint16_t kByteOrderMark = 0xFEFF;
+
+// How many of the first length bytes are ASCII; 16 at a time where the
+// processor can (every x86-64 has SSE2).
+[[nodiscard]] int32_t AsciiPrefixLength(const uint8_t* bytes, int32_t length) {
+    int32_t taken = 0;
+#if defined(__SSE2__)
+    for (; length - taken >= 16; taken += 16) {
+        const int high_bytes = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + taken)));
+        if (high_bytes != 0) return taken + std::countr_zero(static_cast<unsigned>(high_bytes));
+    }
+#endif
+    while (taken < length && bytes[taken] < 0x80) ++taken;
+    return taken;
+}
+
+// The repertoire opens with U+0000 to U+00FF, each its own index, so an
+// ASCII byte decodes to itself exactly when its index equals it.
+[[nodiscard]] bool AsciiDecodesToItself(const uint16_t* indexes) {
+    for (uint16_t byte = 0; byte < 0x80; ++byte)
+        if (indexes[byte] != byte) return false;
+    return true;
+}
+
+[[nodiscard]] bool AsciiDecodesToItself(SourceSet set) {
+    static const bool kLatin1 = AsciiDecodesToItself(SingleByteIndexes(SourceSet::Latin1));
+    static const bool kWindows31j = AsciiDecodesToItself(SingleByteIndexes(SourceSet::Windows31j));
+    static const bool kMacintosh = AsciiDecodesToItself(SingleByteIndexes(SourceSet::Macintosh));
+    switch (set) {
+        case SourceSet::Latin1: return kLatin1;
+        case SourceSet::Windows31j: return kWindows31j;
+        case SourceSet::Macintosh: return kMacintosh;
+    }
+    return false;
+}
 
 class TargetWriter {
 public:
@@ -46,14 +85,12 @@ public:
     }
 
     // Most text is ASCII, which UTF-8 keeps as it is: copies the leading
-    // bytes that decode to themselves in one go, each followed by a cut
-    // point, and returns how many it took (at most what fits). The
-    // repertoire opens with U+0000 to U+00FF, each its own index, so an
-    // ASCII byte decodes to itself exactly when its index equals it.
-    [[nodiscard]] int32_t CopyAsciiToUtf8(const uint16_t* indexes, const uint8_t* input, int32_t length) {
-        int32_t limit = length < capacity_ - count_ ? length : capacity_ - count_;
-        int32_t taken = 0;
-        while (taken < limit && input[taken] < 0x80 && indexes[input[taken]] == input[taken]) ++taken;
+    // ASCII bytes in one go, each followed by a cut point, and returns how
+    // many it took (at most what fits). Only for a source set whose ASCII
+    // bytes all decode to themselves.
+    [[nodiscard]] int32_t CopyAsciiToUtf8(const uint8_t* input, int32_t length) {
+        const int32_t limit = length < capacity_ - count_ ? length : capacity_ - count_;
+        const int32_t taken = AsciiPrefixLength(input, limit);
         if (taken == 0) return 0;
         std::memcpy(output_ + count_, input, static_cast<size_t>(taken));
         cuts_.MarkRange(count_ + 1, count_ + taken);
@@ -141,11 +178,10 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
                   int32_t capacity, int32_t& count, CutPoints& cuts) {
     TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
-    const bool utf8 = settings.target->form == TargetForm::Utf8;
-    const uint16_t* indexes = SingleByteIndexes(settings.source);
+    const bool copy_ascii = settings.target->form == TargetForm::Utf8 && AsciiDecodesToItself(settings.source);
     for (int32_t position = 0; position < length;) {
-        if (utf8) {
-            position += writer.CopyAsciiToUtf8(indexes, input + position, length - position);
+        if (copy_ascii) {
+            position += writer.CopyAsciiToUtf8(input + position, length - position);
             if (position == length) break;
         }
         if (!writer.Put(DecodeNext(settings.source, input, length, position))) return false;
