@@ -9,6 +9,7 @@
 #include "filter/core/extraction.h"
 #include "filter/core/guards.h"
 #include "filter/core/header.h"
+#include "filter/core/output.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
     if (!output.Open(context->output_path, "wb")) return QM_ERR_CANT_OPEN;
     int result = ExtractWithLog(context.get(), context->output_path);
     input.Close();
+    if (const int flushed = FlushOutput(context.get()); result == QM_OK) result = flushed;
     output.Close();
     CloseDebugLog(context.get());
 
@@ -109,6 +111,7 @@ int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream s
     if (!input.Open(context->source_path, "rb")) return QM_ERR_CANT_OPEN;
     int result = ExtractWithLog(context.get(), context->source_path);
     input.Close();
+    if (const int flushed = FlushOutput(context.get()); result == QM_OK) result = flushed;
     CloseDebugLog(context.get());
 
     if (result == QM_OK && NothingProduced(context.get())) result = QM_ERR_NO_TEXT;

@@ -21,4 +21,9 @@
 // (the text up to the limit has been written and the limit marker is set).
 [[nodiscard]] int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count);
 
+// The one place where the output is finished, right before a file output is
+// closed: what the output still keeps is sent on. 0, or 3000 when written
+// bytes were lost.
+[[nodiscard]] int FlushOutput(FilterContext* context);
+
 #endif

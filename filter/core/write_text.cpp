@@ -35,3 +35,8 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
     }
     return written;
 }
+
+int FlushOutput(FilterContext* context) {
+    if (context->stream_mode == 1) return MerrowFlushStream(context->stream) == -1 ? QM_ERR_FORMAT : QM_OK;
+    return QM_OK;  // a file writes what it keeps when it is closed
+}

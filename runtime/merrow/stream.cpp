@@ -3,6 +3,7 @@
 #include "contracts/merrow.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #if defined(_WIN32)
@@ -11,10 +12,21 @@
 #include <unistd.h>
 #endif
 
+// Descriptor streams keep what is written until a buffer's worth has
+// gathered, so that a document of many small pieces costs few system calls.
+// Callback streams pass every write on at once: their writer may count or
+// cut each piece as it comes.
 struct MerrowStreamRec {
+    static constexpr int32_t kBufferSize = 64 * 1024;
+
     intptr_t descriptor = -1;
     MerrowWriteFn write = nullptr;
     void* context = nullptr;
+    char* buffer = nullptr;  // descriptor streams only
+    int32_t buffered = 0;
+    // A write to the descriptor failed: bytes are lost, so every later write
+    // and flush fails as well.
+    bool failed = false;
 };
 
 namespace {
@@ -38,6 +50,26 @@ namespace {
     return true;
 }
 
+[[nodiscard]] bool WriteOut(MerrowStreamRec& stream, const char* bytes, int32_t length) {
+    if (!stream.failed && !WriteAllToDescriptor(stream.descriptor, bytes, length)) stream.failed = true;
+    return !stream.failed;
+}
+
+[[nodiscard]] bool FlushBuffer(MerrowStreamRec& stream) {
+    const int32_t buffered = stream.buffered;
+    stream.buffered = 0;
+    return buffered == 0 ? !stream.failed : WriteOut(stream, stream.buffer, buffered);
+}
+
+[[nodiscard]] bool WriteBuffered(MerrowStreamRec& stream, const char* bytes, int32_t length) {
+    if (length > MerrowStreamRec::kBufferSize - stream.buffered && !FlushBuffer(stream)) return false;
+    // A write as large as the buffer goes out directly rather than through it.
+    if (length >= MerrowStreamRec::kBufferSize) return WriteOut(stream, bytes, length);
+    std::memcpy(stream.buffer + stream.buffered, bytes, static_cast<size_t>(length));
+    stream.buffered += length;
+    return !stream.failed;
+}
+
 }  // namespace
 
 extern "C" {
@@ -46,12 +78,24 @@ int32_t QM_CALL MerrowWriteStream(MerrowStream stream, int32_t length, const voi
     if (stream == nullptr || length < 0 || (length > 0 && bytes == nullptr)) return -1;
     if (length == 0) return 0;
     if (stream->write != nullptr) return stream->write(stream->context, length, bytes) == length ? length : -1;
-    return WriteAllToDescriptor(stream->descriptor, static_cast<const char*>(bytes), length) ? length : -1;
+    return WriteBuffered(*stream, static_cast<const char*>(bytes), length) ? length : -1;
+}
+
+int32_t QM_CALL MerrowFlushStream(MerrowStream stream) {
+    if (stream == nullptr) return -1;
+    if (stream->write != nullptr) return 0;
+    return FlushBuffer(*stream) ? 0 : -1;
 }
 
 MerrowStream QM_CALL MerrowStreamFromDescriptor(intptr_t descriptor) {
     auto* stream = new (std::nothrow) MerrowStreamRec;
-    if (stream != nullptr) stream->descriptor = descriptor;
+    if (stream == nullptr) return nullptr;
+    stream->buffer = new (std::nothrow) char[MerrowStreamRec::kBufferSize];
+    if (stream->buffer == nullptr) {
+        delete stream;
+        return nullptr;
+    }
+    stream->descriptor = descriptor;
     return stream;
 }
 
@@ -73,6 +117,12 @@ MerrowStream QM_CALL MerrowStreamFromCallback(MerrowWriteFn write, void* context
     return stream;
 }
 
-void QM_CALL MerrowReleaseStream(MerrowStream stream) { delete stream; }
+// Whoever wants to know whether the last bytes arrived flushes first.
+void QM_CALL MerrowReleaseStream(MerrowStream stream) {
+    if (stream == nullptr) return;
+    if (stream->buffer != nullptr) (void)FlushBuffer(*stream);
+    delete[] stream->buffer;
+    delete stream;
+}
 
 }  // extern "C"

@@ -89,6 +89,36 @@ TEST_F(ExportRulesTest, TheStreamExportReportsNoTextAndFailedWrites) {
     MerrowReleaseStream(failing);
 }
 
+// A descriptor stream keeps small writes in its buffer: the export hands the
+// caller every byte before it returns, and bytes lost on the way fail it.
+TEST_F(ExportRulesTest, TheStreamExportDeliversEveryByteToADescriptorBeforeReturning) {
+    const std::string source = WriteDocument(OneParagraph("Hello"));
+    const ExtractOptions options = OptionsFor("UTF-8");
+    const ExtractReport report = ReportFor();
+    const auto descriptor_of = [](std::FILE* file) {
+#if defined(_WIN32)
+        return static_cast<intptr_t>(_get_osfhandle(_fileno(file)));
+#else
+        return static_cast<intptr_t>(fileno(file));
+#endif
+    };
+
+    std::FILE* writable = std::fopen(PathOf("stream.txt").c_str(), "wb");
+    ASSERT_NE(writable, nullptr);
+    MerrowStream stream = MerrowStreamFromDescriptor(descriptor_of(writable));
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_OK);
+    EXPECT_EQ(ReadWholeFile(PathOf("stream.txt")), "Hello\r");
+    MerrowReleaseStream(stream);
+    std::fclose(writable);
+
+    std::FILE* read_only = std::fopen(PathOf("stream.txt").c_str(), "rb");
+    ASSERT_NE(read_only, nullptr);
+    stream = MerrowStreamFromDescriptor(descriptor_of(read_only));
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_ERR_FORMAT);
+    MerrowReleaseStream(stream);
+    std::fclose(read_only);
+}
+
 TEST_F(ExportRulesTest, AnUnknownTargetEncodingFailsInsteadOfPassingForSuccess) {
     const Extraction extraction = ExtractFile(WriteDocument(OneParagraph("Hello")), OptionsFor("NO-SUCH-ENCODING"));
     EXPECT_EQ(extraction.result, QM_ERR_FORMAT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "contracts/merrow.h"
@@ -44,20 +45,70 @@ TEST(MerrowStream, BadArgumentsGiveMinusOne) {
     MerrowReleaseStream(nullptr);
 }
 
+namespace {
+
+intptr_t DescriptorOf(std::FILE* file) {
+#if defined(_WIN32)
+    return _get_osfhandle(_fileno(file));
+#else
+    return fileno(file);
+#endif
+}
+
+std::string ContentsOf(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string contents;
+    char piece[4096];
+    for (size_t got; (got = std::fread(piece, 1, sizeof piece, file)) > 0;) contents.append(piece, got);
+    return contents;
+}
+
+}  // namespace
+
 TEST(MerrowStream, DescriptorStreamWritesToTheFile) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-#if defined(_WIN32)
-    intptr_t descriptor = _get_osfhandle(_fileno(file));
-#else
-    intptr_t descriptor = fileno(file);
-#endif
-    MerrowStream stream = MerrowStreamFromDescriptor(descriptor);
+    MerrowStream stream = MerrowStreamFromDescriptor(DescriptorOf(file));
     ASSERT_EQ(MerrowWriteStream(stream, 6, "stream"), 6);
     MerrowReleaseStream(stream);
-    std::rewind(file);
-    char back[8] = {};
-    EXPECT_EQ(std::fread(back, 1, sizeof back, file), 6u);
-    EXPECT_STREQ(back, "stream");
+    EXPECT_EQ(ContentsOf(file), "stream");
     std::fclose(file);
+}
+
+// Small writes gather in the stream's buffer; a flush sends them, in order
+// with writes larger than the buffer, which go out directly.
+TEST(MerrowStream, DescriptorStreamKeepsSmallWritesUntilFlushed) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    MerrowStream stream = MerrowStreamFromDescriptor(DescriptorOf(file));
+    ASSERT_EQ(MerrowWriteStream(stream, 3, "abc"), 3);
+    EXPECT_EQ(ContentsOf(file), "");
+    const std::string large(100000, 'x');
+    ASSERT_EQ(MerrowWriteStream(stream, static_cast<int32_t>(large.size()), large.data()), 100000);
+    ASSERT_EQ(MerrowWriteStream(stream, 3, "def"), 3);
+    EXPECT_EQ(MerrowFlushStream(stream), 0);
+    EXPECT_EQ(ContentsOf(file), "abc" + large + "def");
+    EXPECT_EQ(MerrowFlushStream(stream), 0);
+    MerrowReleaseStream(stream);
+    std::fclose(file);
+}
+
+TEST(MerrowStream, FlushReportsBytesTheDescriptorRefused) {
+    // Read-only: every write to it fails.
+    const std::string path = (std::filesystem::temp_directory_path() / "merrow-read-only.txt").string();
+    std::FILE* read_only = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(read_only, nullptr);
+    std::fclose(read_only);
+    read_only = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(read_only, nullptr);
+    MerrowStream stream = MerrowStreamFromDescriptor(DescriptorOf(read_only));
+    EXPECT_EQ(MerrowWriteStream(stream, 4, "lost"), 4);
+    EXPECT_EQ(MerrowFlushStream(stream), -1);
+    EXPECT_EQ(MerrowWriteStream(stream, 4, "more"), -1);
+    EXPECT_EQ(MerrowFlushStream(stream), -1);
+    MerrowReleaseStream(stream);
+    std::fclose(read_only);
+    std::remove(path.c_str());
+    EXPECT_EQ(MerrowFlushStream(nullptr), -1);
 }
