@@ -210,7 +210,9 @@ quillmark::RunSettings PlumeKestWnd::ReadRunSettings() {
     if (m_addTime != nullptr) settings.add_time = m_addTime->IsSelected();
     if (m_groups != nullptr) settings.group_index = m_groups->GetCurSel();
     if (m_encodings != nullptr) settings.charset_name = m_encodings->GetText();
-    if (m_littleEndian != nullptr) settings.little_endian = m_littleEndian->IsMouseEnabled() && m_littleEndian->IsSelected();
+    // Visible and selected: the run has already taken the mouse from the option when this is read,
+    // and the option is deselected whenever the encoding has no byte order.
+    if (m_littleEndian != nullptr) settings.little_endian = m_littleEndian->IsVisible() && m_littleEndian->IsSelected();
     if (m_folderSet != nullptr) settings.same_folder = m_folderSet->GetCurSel() == 0;
     if (m_outPath != nullptr) settings.output_folder = m_outPath->GetText();
   });

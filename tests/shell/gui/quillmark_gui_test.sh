@@ -116,8 +116,10 @@ dropdown_open() {  # width
   return 1
 }
 # Picks an item of a combo: x y of the combo, its width, the item's y below the combo's top.
+# Two combos may have the same width: the drop-down of the previous choice must be gone first.
 choose_combo_item() {  # window x y width item-offset
   for _ in 1 2 3; do
+    for _ in $(seq 1 20); do dropdown_open "$4" || break; sleep 0.25; done
     click_at "$1" "$2" "$3"
     sleep 0.5
     if dropdown_open "$4"; then
@@ -216,12 +218,20 @@ case "$case_name" in
     sleep 1
     add_folder "$window" "$work/samples"
     click_at "$window" 300 16                       # the caption: the window is active again
-    choose_combo_item "$window" 124 265 112 24      # "cmbFolderSet", its first item: beside each document
-    click_at "$window" 545 297                      # "btnExcute"
+    choose_combo_item "$window" 124 265 112 24      # "cmbFolderSet", its first item: beside each document, with the time
+    choose_combo_item "$window" 124 298 112 27      # "ComboUI2", its first item: Unicode
+    choose_combo_item "$window" 243 298 118 99      # "ComboUI1", its fourth item: UTF-16
+    click_at "$window" 448 298                      # "OptionLittle"
+    click_at "$window" 545 298                      # "btnExcute"
     notice="$(wait_window_named '^Notice$' 120)" || fail "the run did not end"
-    converted="$(ls "$work/samples"/*.txt 2>/dev/null | wc -l)"
-    [ "$converted" = "$count" ] || fail "$converted of $count documents converted"
-    grep -q "quick brown fox" "$work/samples"/letter.cwk_*.txt || fail "letter.cwk's text is not in its text file"
+    converted="$(ls "$work/samples"/*.cwk_*.txt 2>/dev/null | wc -l)"
+    [ "$converted" = "$count" ] || fail "$converted of $count documents converted with the time in their names"
+    for text in "$work/samples"/*.cwk_*.txt; do
+      start="$(head -c 2 "$text" | od -An -tx1 | tr -d ' ')"
+      [ "$start" = fffe ] || fail "$(basename "$text") starts with $start, not with the UTF-16 little-endian mark fffe"
+    done
+    iconv -f UTF-16LE -t UTF-8 "$work/samples"/letter.cwk_*.txt | grep -q "quick brown fox" ||
+      fail "letter.cwk's text is not in its text file"
     answer_box "$notice"
     sleep 1.5
     shoot "$window" 7 92 380 150 "$work/list.png"   # names, encryption states and statuses

@@ -116,3 +116,38 @@ TEST_F(MainWindowTest, ListIsNotChangedUnderARun) {
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"one.cwk", L"two.cwk"}));
   EXPECT_EQ(dispatcher.text_calls.size(), 2u);
 }
+
+// The run reads the byte order after the busy state has taken the mouse from
+// the options: a ticked "Little endian" must still reach every document.
+TEST_F(MainWindowTest, ARunPassesTheByteOrderShownWhenItStarts) {
+  struct Case {
+    const char* setting;
+    bool clickLittle;
+    int32_t byteOrder;
+    const char* charset;
+  };
+  const Case cases[] = {
+      // pDefLangName holds the group, pGroupName the encoding item.
+      {"pDefLangName=0\npGroupName=3\n", true, 0, "UTF-16"},
+      {"pDefLangName=0\npGroupName=0\n", true, 0, "ISO-10646-UCS-2"},
+      {"pDefLangName=0\npGroupName=3\nLittleEndian=True\n", false, 0, "UTF-16"},
+      {"pDefLangName=0\npGroupName=3\n", false, 1, "UTF-16"},
+      {"pDefLangName=0\npGroupName=2\nLittleEndian=True\n", false, 1, "UTF-8"},
+      {"pDefLangName=3\npGroupName=0\nLittleEndian=True\n", false, 1, "EUC-JP"},
+  };
+  for (const Case& c : cases) {
+    WriteSettings(std::string("[Setting]\n") + c.setting);
+    Open();
+    AddDocument("one.cwk");
+    if (c.clickLittle) Click(L"OptionLittle");
+    Click(L"btnExcute");
+    Settle();
+    ASSERT_EQ(dispatcher.text_calls.size(), 1u) << c.setting;
+    EXPECT_EQ(dispatcher.last_options.byte_order, c.byteOrder) << c.setting;
+    EXPECT_STREQ(dispatcher.last_options.charset_name, c.charset) << c.setting;
+    dispatcher.text_calls.clear();
+    UiHeadless::Send(window->GetHWND(), WM_CLOSE);
+    window.reset();
+    Pump();
+  }
+}
