@@ -2,7 +2,10 @@
 // cost grows linearly with the number of cells. Without arguments the
 // program builds the documents and runs each extraction in a child process
 // of itself ("cells_bench extract <document> <output>"), so that every peak
-// memory figure is that of one extraction alone.
+// memory figure is that of one extraction alone. Beside each extraction the
+// child copies the same document with 64 KiB reads and writes: that copy is
+// the anchor the extraction's time is compared with, measured in the same
+// run on the same machine.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,13 @@
 #define pclose _pclose
 #else
 #include <sys/resource.h>
+#endif
+
+#include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -55,24 +65,66 @@ long PeakMemoryKilobytes() {
 #endif
 }
 
-// The child: the fastest of a few extractions in processor seconds, and the process's peak memory.
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
+// The anchor: the document copied with 64 KiB reads and writes; false on a failure.
+bool CopyFile(const char* source, const char* target) {
+    const int in = open(source, O_RDONLY | O_BINARY);
+    const int out = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
+    bool ok = in >= 0 && out >= 0;
+    static char buffer[64 * 1024];
+    for (;;) {
+        if (!ok) break;
+        const auto got = read(in, buffer, sizeof buffer);
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = write(out, buffer, static_cast<unsigned>(got)) == got;
+    }
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    return ok;
+}
+
+// The fastest of kRounds runs of work, in processor seconds; negative when one failed.
+template <typename Work>
+double Fastest(Work work) {
+    double best = 1e30;
+    for (int i = 0; i < kRounds; ++i) {
+        const double start = ProcessSeconds();
+        if (!work()) return -1;
+        const double seconds = ProcessSeconds() - start;
+        if (seconds < best) best = seconds;
+    }
+    return best;
+}
+
+// The child: the fastest extraction and the fastest copy, in processor
+// seconds, and the process's peak memory (the copy needs none to speak of).
 int Extract(const char* document, const char* output) {
     ExtractOptions options{};
     std::strcpy(options.charset_name, "UTF-8");
     options.output_limit = 0x80000000u;
     ExtractReport report{};
-    double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
-        const double start = ProcessSeconds();
-        const int result = GetTextWithErrCallback(document, output, &options, &report, nullptr);
-        const double seconds = ProcessSeconds() - start;
-        if (result != 0) {
-            std::printf("failed %d\n", result);
-            return 1;
-        }
-        if (seconds < best) best = seconds;
+    int result = 0;
+    const double extraction = Fastest([&] {
+        result = GetTextWithErrCallback(document, output, &options, &report, nullptr);
+        return result == 0;
+    });
+    if (extraction < 0) {
+        std::printf("failed %d\n", result);
+        return 1;
     }
-    std::printf("%.6f %ld\n", best, PeakMemoryKilobytes());
+    const long peak = PeakMemoryKilobytes();
+    const double copy = Fastest([&] { return CopyFile(document, output); });
+    if (copy < 0) {
+        std::printf("copy failed\n");
+        return 1;
+    }
+    std::printf("%.6f %ld %.6f\n", extraction, peak, copy);
     return 0;
 }
 
@@ -123,6 +175,7 @@ struct Figures {
     bool ok = false;
     double seconds = 0;
     long peak_kilobytes = 0;
+    double copy_seconds = 0;
 };
 
 Figures RunChild(const std::string& self, const std::filesystem::path& document, const std::filesystem::path& output) {
@@ -133,7 +186,7 @@ Figures RunChild(const std::string& self, const std::filesystem::path& document,
     Figures figures;
     FILE* child = popen(command.c_str(), "r");
     if (!child) return figures;
-    figures.ok = std::fscanf(child, "%lf %ld", &figures.seconds, &figures.peak_kilobytes) == 2;
+    figures.ok = std::fscanf(child, "%lf %ld %lf", &figures.seconds, &figures.peak_kilobytes, &figures.copy_seconds) == 3;
     figures.ok = pclose(child) == 0 && figures.ok;
     return figures;
 }
@@ -153,8 +206,9 @@ bool Measure(const char* what, const char* unit, int count, int cells_per_unit, 
             return false;
         }
         const double cells = static_cast<double>(units) * cells_per_unit;
-        std::printf("%-12s %7d %-8s %8.0f cells  %8.3f s  %10.0f cells/s  peak %7ld KB\n", what, units, unit, cells,
-                    figures[i].seconds, cells / figures[i].seconds, figures[i].peak_kilobytes);
+        std::printf("%-12s %7d %-8s %8.0f cells  %8.3f s  %10.0f cells/s  peak %7ld KB  copy %6.4f s  %6.1f x copy\n",
+                    what, units, unit, cells, figures[i].seconds, cells / figures[i].seconds, figures[i].peak_kilobytes,
+                    figures[i].copy_seconds, figures[i].seconds / figures[i].copy_seconds);
     }
     std::printf("%-12s doubling the cells takes %.2f times as long (at most 2 expected)\n", what,
                 figures[1].seconds / figures[0].seconds);
@@ -169,8 +223,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cells_bench";
     std::filesystem::create_directories(folder);
     const std::string self = argv[0];
-    // A record list holds at most 32767 records, so the database doubles from 16000 to 32000.
-    const bool ok = Measure("spreadsheet", "cells", 100000, 1, Spreadsheet, self, folder) &&
+    // The spreadsheet doubles to a million cells. A record list holds at most
+    // 32767 records, so the database doubles from 16000 to 32000.
+    const bool ok = Measure("spreadsheet", "cells", 500000, 1, Spreadsheet, self, folder) &&
                     Measure("database", "records", 16000, kFields, Database, self, folder);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
