@@ -28,6 +28,8 @@ void ReleaseContext(FilterContext* context) {
     CdrFree(context->primary_cells);
     CdrFree(context->style_map);
     CdrFree(context->conversion_buffer);
+    CdrFree(context->converter);
+    CdrFree(context->conversion_input);
     CdrFree(context->own_report);
     CdrFree(context);
 }

@@ -31,6 +31,12 @@ struct FilterContext {
     int32_t dset_counter;      // "DSET" tags met so far
     int32_t zone_count;        // zone directory entries announced by the directory header
     uint8_t* conversion_buffer;
+    // The converter of this extraction, opened by its first conversion and
+    // kept, with the copy of the input it converts from (convert_text.cpp).
+    CdrConverterState* converter;
+    int32_t converter_source_id;  // the source set's id for CdrLoadInput
+    void* conversion_input;
+    uint32_t conversion_input_size;
     uint8_t document_kind;
     uint8_t saved_document_kind;  // the kind a spreadsheet zone replaced by 2
     uint8_t header_flag;          // 1 once the first four header bytes were read

@@ -35,11 +35,11 @@ struct SourceCharset {
     return (context->context_flags & kPropertyMode) ? 0 : 1;
 }
 
-}  // namespace
-
-bool SourceIsDoubleByte(const FilterContext* context) { return SourceCharsetOf(context).double_byte; }
-
-int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
+// Opening a converter costs more than converting a cell, so the first
+// conversion of an extraction opens one and the context keeps it. The
+// converter puts a byte-order mark before the first piece that gives output.
+[[nodiscard]] bool OpenConverter(FilterContext* context) {
+    if (context->converter != nullptr) return true;
     const ExtractOptions* options = context->options;
     const SourceCharset source = SourceCharsetOf(context);
 
@@ -52,39 +52,69 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
     settings.output_form = OutputFormCode(options->flags);
 
     const CdrSourceHeader header{source.double_byte ? 1 : 0, 0, 1};
-    CdrConverterState state{};
-    if (CdrOpenConverter(&state, &settings, options->charset_name) != 0) return QM_ERR_FORMAT;
-    if (CdrAttachSource(&state, &header, source.name) != 0) {
-        CdrAbandonConverter(&state);
-        return QM_ERR_FORMAT;
+    auto* state = static_cast<CdrConverterState*>(CdrAllocZero(1, sizeof(CdrConverterState)));
+    if (state == nullptr) return false;
+    if (CdrOpenConverter(state, &settings, options->charset_name) != 0 ||
+        CdrAttachSource(state, &header, source.name) != 0) {
+        CdrAbandonConverter(state);
+        CdrFree(state);
+        return false;
     }
+    context->converter = state;
+    context->converter_source_id = CdrEncodingId(source.name, header.double_byte);
+    return true;
+}
+
+// After a failed conversion the next piece opens a new converter, which no
+// longer starts the output.
+void DropConverter(FilterContext* context) {
+    CdrAbandonConverter(context->converter);
+    CdrFree(context->converter);
+    context->converter = nullptr;
+}
+
+// The converter reads from its own copy of the input: room for length bytes
+// and its 16 of slack, kept for the pieces after.
+[[nodiscard]] void* ConversionInput(FilterContext* context, int32_t length) {
+    const uint32_t size = static_cast<uint32_t>(length) + 16;
+    if (size > context->conversion_input_size) {
+        CdrFree(context->conversion_input);
+        context->conversion_input = CdrAlloc(size);
+        context->conversion_input_size = context->conversion_input != nullptr ? size : 0;
+    }
+    return context->conversion_input;
+}
+
+}  // namespace
+
+bool SourceIsDoubleByte(const FilterContext* context) { return SourceCharsetOf(context).double_byte; }
+
+int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
+    if (!OpenConverter(context)) return QM_ERR_FORMAT;
+    CdrConverterState* state = context->converter;
 
     // The buffer is zero beyond the last conversion's bytes, so clearing
     // those clears it all.
     std::memset(context->conversion_buffer, 0, static_cast<size_t>(context->converted_length));
     context->converted_length = 0;
-    state.output.data = reinterpret_cast<char*>(context->conversion_buffer);
-    state.output_count = 0;
-    state.output_capacity = static_cast<int32_t>(kConversionBufferSize);
+    state->output.data = reinterpret_cast<char*>(context->conversion_buffer);
+    state->output_count = 0;
+    state->output_capacity = static_cast<int32_t>(kConversionBufferSize);
 
-    void* scratch = CdrAlloc(static_cast<uint32_t>(length) + 16);
-    if (scratch == nullptr) {
-        CdrAbandonConverter(&state);
+    void* input = ConversionInput(context, length);
+    if (input == nullptr) {
+        DropConverter(context);
         return QM_ERR_FORMAT;
     }
-    CdrLoadInput(scratch, bytes, length, CdrEncodingId(source.name, header.double_byte));
-    const int32_t converted = CdrConvert(&state);
-    CdrFree(scratch);
-    if (converted != 0) {
-        CdrAbandonConverter(&state);
+    CdrLoadInput(input, bytes, length, context->converter_source_id);
+    if (CdrConvert(state) != 0) {
+        DropConverter(context);
         return QM_ERR_FORMAT;
     }
 
-    int32_t count = state.output_count;
+    int32_t count = state->output_count;
     if (count < 0) count = 0;
     if (count > static_cast<int32_t>(kConversionBufferSize)) count = static_cast<int32_t>(kConversionBufferSize);
     context->converted_length = count;
-    // A piece that gave nothing did not start the output: the next one does.
-    if (count == 0 && settings.start_of_output == 1) context->context_flags &= ~kStartOfOutput;
     return QM_OK;
 }
