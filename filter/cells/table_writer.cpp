@@ -119,10 +119,11 @@ private:
                 const CellNode* cell = cursors[c];
                 if (!cell || cell->row != row) continue;
                 if (cell->present && IsWritable(table_.document_kind, cell->kind)) {
-                    if (int code = WritePrefix(cell->row, c)) return code;
+                    Prefix prefix(*this);
+                    GatherPrefix(prefix, cell->row, c);
                     previous_row_ = cell->row;
                     previous_column_ = c;
-                    if (int code = WriteCell(*cell, c)) return code;
+                    if (int code = WriteCell(*cell, c, prefix)) return code;
                 }
                 cursors[c] = cell->next_in_column;
             }
@@ -130,8 +131,8 @@ private:
     }
 
     // The line breaks, fillers and separator before a cell.
-    [[nodiscard]] int WritePrefix(int row, int column) {
-        Prefix prefix(*this);
+    class Prefix;
+    void GatherPrefix(Prefix& prefix, int row, int column) {
         if (previous_row_ >= 0 && row > previous_row_) prefix.AddRepeated('\n', row - previous_row_);
         if (fillers_) {
             for (int k = row == previous_row_ ? previous_column_ + 1 : 0; k < column; ++k) {
@@ -141,7 +142,6 @@ private:
         }
         if (previous_column_ == kLastColumn) prefix.Add('\n');
         if (column != 0 && (fillers_ || row == previous_row_)) prefix.Add(separator_);
-        return prefix.Finish();
     }
 
     // Gathers a prefix, handing full pieces to the sink so that a long run of
@@ -161,7 +161,23 @@ private:
         void AddRepeated(char c, int count) {
             for (int i = 0; i < count && !code_; ++i) Add(c);
         }
-        [[nodiscard]] int Finish() { return code_ ? code_ : writer_.Emit(text_, length_); }
+        // Hands what is gathered to the sink.
+        [[nodiscard]] int Finish() {
+            if (code_) return code_;
+            code_ = writer_.Emit(text_, length_);
+            length_ = 0;
+            return code_;
+        }
+        // The first error of a piece handed on while gathering, or 0.
+        int code() const { return code_; }
+        const char* text() const { return text_; }
+        int32_t length() const { return length_; }
+        bool IsAscii() const {
+            for (int32_t i = 0; i < length_; ++i) {
+                if (static_cast<uint8_t>(text_[i]) >= 0x80) return false;
+            }
+            return true;
+        }
 
     private:
         TableWriter& writer_;
@@ -170,20 +186,47 @@ private:
         int code_ = 0;
     };
 
-    [[nodiscard]] int WriteCell(const CellNode& cell, int column) {
+    // Writes the prefix and the cell's text. An ASCII prefix converts the
+    // same alone or in front of the text, so the two go out as one piece,
+    // which costs half as much; a prefix with other bytes (a separator the
+    // caller chose) goes out alone first. When the cell cannot be written,
+    // its prefix still is, and the error is returned.
+    [[nodiscard]] int WriteCell(const CellNode& cell, int column, Prefix& prefix) {
+        if (int code = prefix.code()) return code;
+        if (!prefix.IsAscii()) {
+            if (int code = prefix.Finish()) return code;
+        }
+        int32_t length = 0;
+        if (int code = BuildCellText(cell, column, prefix, &length)) {
+            if (int emitted = prefix.Finish()) return emitted;
+            return code;
+        }
+        return Emit(buffer_, length);
+    }
+
+    // Copies the prefix into buffer_ and the cell's text after it; the end in *length.
+    [[nodiscard]] int BuildCellText(const CellNode& cell, int column, const Prefix& prefix, int32_t* length) {
+        const int32_t start = prefix.length();
         if (IsFormattedKind(cell.kind)) {
             bool database = table_.document_kind == kDocumentDatabase;
             int style = database && column < table_.field_count ? table_.fields[column].format_number : cell.style;
             char formatted[kFormattedValueCapacity];
             ValueToFormat value{cell.value, cell.kind, database, quoted_};
             if (int code = FormatValue(value, LookUpCellFormat(table_.formats, style), formatted)) return code;
-            return Emit(formatted, static_cast<int32_t>(std::strlen(formatted)));
+            const uint32_t formatted_length = static_cast<uint32_t>(std::strlen(formatted));
+            if (int code = Reserve(static_cast<uint32_t>(start) + formatted_length)) return code;
+            std::memcpy(buffer_, prefix.text(), static_cast<size_t>(start));
+            std::memcpy(buffer_ + start, formatted, formatted_length);
+            *length = start + static_cast<int32_t>(formatted_length);
+            return 0;
         }
         if (!IsTextKind(cell.kind) || !cell.text) return QM_ERR_FORMAT;
         const uint32_t text_length = static_cast<uint32_t>(std::strlen(cell.text));
-        if (int code = Reserve(2 * text_length + 3)) return code;
+        if (int code = Reserve(static_cast<uint32_t>(start) + 2 * text_length + 3)) return code;
+        std::memcpy(buffer_, prefix.text(), static_cast<size_t>(start));
         // Carriage returns in a cell would break the line structure of the table.
-        return Emit(buffer_, AppendText(0, cell.text, text_length, true));
+        *length = AppendText(start, cell.text, text_length, true);
+        return 0;
     }
 
     const TableToWrite& table_;

@@ -1,5 +1,6 @@
 #include "filter/cells/value_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -66,25 +67,36 @@ private:
     bool overflowed_ = false;
 };
 
+constexpr int kSignificantDigits = 11;
+constexpr int kFractionDigits = 11;
+
+// The value printed as "%.11g" or "%.11f" would print it, NUL-terminated;
+// the magnitudes printed here are never negative.
+void PrintNumber(double magnitude, std::chars_format form, int precision, char (&printed)[48]) {
+    const std::to_chars_result end = std::to_chars(printed, printed + sizeof printed - 1, magnitude, form, precision);
+    *end.ptr = '\0';
+}
+
 // "%.11g" with the exponent written with two digits (three from 100 on),
 // whatever the C library's habit; infinities as "inf".
 void PrintSignificant(double magnitude, char* exponent_out, WorkingText& mantissa) {
     char printed[48];
-    if (std::isinf(magnitude)) {
-        std::snprintf(printed, sizeof printed, "inf");
-    } else {
-        std::snprintf(printed, sizeof printed, "%.11g", magnitude);
-    }
+    PrintNumber(magnitude, std::chars_format::general, kSignificantDigits, printed);
     char* e = std::strchr(printed, 'e');
     exponent_out[0] = '\0';
     if (e) {
-        char sign = e[1];
-        const char* digits = e + 2;
-        while (digits[0] == '0' && std::strlen(digits) > 2) ++digits;
-        std::snprintf(exponent_out, 16, "e%c%s", sign, digits);
+        // to_chars writes at least two exponent digits, as wanted.
+        std::memcpy(exponent_out, e, std::strlen(e) + 1);
         *e = '\0';
     }
     mantissa.Assign(printed);
+}
+
+// "e+N" or "e-N" for the scientific form's exponent suffix.
+void PrintExponent(char sign, int value, char* exponent) {
+    exponent[0] = 'e';
+    exponent[1] = sign;
+    *std::to_chars(exponent + 2, exponent + 15, value).ptr = '\0';
 }
 
 // Scientific form from a plain decimal text: one leading digit.
@@ -94,7 +106,7 @@ void Normalise(WorkingText& text, char* exponent) {
     if (integer_digits >= 2) {
         if (point >= 0) text.Erase(point, 1);
         text.Insert(1, ".", 1);
-        std::snprintf(exponent, 16, "e+%d", integer_digits - 1);
+        PrintExponent('+', integer_digits - 1, exponent);
         return;
     }
     if (text.text()[0] == '0' && point >= 0 && text.length() - point - 1 >= 2) {
@@ -102,10 +114,10 @@ void Normalise(WorkingText& text, char* exponent) {
         while (text.text()[dropped] == '0' || text.text()[dropped] == '.') ++dropped;
         text.Erase(0, dropped);
         text.Insert(1, ".", 1);
-        std::snprintf(exponent, 16, "e-%d", dropped - 1);
+        PrintExponent('-', dropped - 1, exponent);
         return;
     }
-    std::snprintf(exponent, 16, "e+0");
+    PrintExponent('+', 0, exponent);
 }
 
 void GroupThousands(WorkingText& text) {
@@ -140,10 +152,10 @@ int FormatNumber(double value, const CellFormat& format, int kind, WorkingText& 
         PrintSignificant(magnitude, exponent, text);
     } else if (magnitude < kZeroLimit) {
         text.Assign("0");
-        if (kind == kFormatScientific) std::snprintf(exponent, sizeof exponent, "e+0");
+        if (kind == kFormatScientific) PrintExponent('+', 0, exponent);
     } else {
         char printed[48];
-        std::snprintf(printed, sizeof printed, "%.11f", magnitude);
+        PrintNumber(magnitude, std::chars_format::fixed, kFractionDigits, printed);
         int integer_digits = static_cast<int>(std::strchr(printed, '.') - printed);
         if (integer_digits > kMaxIntegerDigits) {
             printed[integer_digits] = '\0';  // the fraction is dropped, not rounded
@@ -257,8 +269,12 @@ int FormatValue(const ValueToFormat& value, const CellFormat& format, char (&out
     WorkingText text;
     int code = kind >= kFormatDateShort ? FormatDate(value.value, kind, text) : FormatNumber(value.value, format, kind, text);
     if (code) return code;
-    const char* quote = value.quoted ? "\"" : "";
-    std::snprintf(out, sizeof out, "%s%s%s", quote, text.text(), quote);
+    char* end = out;
+    if (value.quoted) *end++ = '"';
+    std::memcpy(end, text.text(), static_cast<size_t>(text.length()));
+    end += text.length();
+    if (value.quoted) *end++ = '"';
+    *end = '\0';
     return 0;
 }
 

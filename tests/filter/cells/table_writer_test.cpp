@@ -231,7 +231,7 @@ TEST(SpreadsheetTable, ErrorsKeepTheCellsWrittenBefore) {
     };
     for (const Case& c : {Case{"text cell without text", true, {}, -1},
                           Case{"unknown format", false, {true, style_map, 1, unknown_kind, 1}, -1},
-                          Case{"failed write", false, {}, 2}}) {
+                          Case{"failed write", false, {}, 1}}) {
         CellTable cells;
         cells.Text(0, 0, "a");
         CellNode* second = cells.Number(0, 1, 3);
