@@ -128,6 +128,10 @@ QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t le
  * input is converted once. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrConvert(CdrConverterState* state);                       /* 7008 */
 QM_EXPORT void QM_CALL CdrAbandonConverter(CdrConverterState* state);                              /* 7004 */
+/* How many characters this thread's conversions so far wrote as the
+ * substitution character because the target cannot hold them (counting on
+ * from 0 and wrapping); a caller takes the difference around its work. */
+QM_NODISCARD QM_EXPORT uint32_t QM_CALL CdrSubstitutedCount(void);                                 /* 7010 */
 /* The largest count of this thread's last conversion's output, at most budget
  * and converted_length, that ends on a whole character of its target (for
  * the ISO-2022 targets: where the text is back in ASCII); 0 when this thread's

@@ -57,6 +57,9 @@ thread_local PendingInput pending_input;
 thread_local int32_t last_output_count = -1;
 thread_local CutPoints last_cut_points;
 
+// Characters this thread's conversions could not write in their target.
+thread_local uint32_t substituted_characters = 0;
+
 }  // namespace
 
 extern "C" {
@@ -113,10 +116,12 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     PieceSettings piece{record.target, static_cast<SourceSet>(record.source), record.big_endian,
                         record.start_of_output && input.length > 0};
     int32_t count = 0;
+    int32_t substituted = 0;
     if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count,
-                      last_cut_points))
+                      substituted, last_cut_points))
         return QM_ERR_LENGTH_OVER;
     state->output_count = count;
+    substituted_characters += static_cast<uint32_t>(substituted);
     if (count > 0 && record.start_of_output) {
         record.start_of_output = false;
         WriteRecord(state, record);
@@ -137,5 +142,7 @@ int32_t QM_CALL CdrClipToBudget(const void*, int32_t converted_length, uint32_t 
     if (budget < static_cast<uint32_t>(limit)) limit = static_cast<int32_t>(budget);
     return last_cut_points.LastAtOrBelow(limit);
 }
+
+uint32_t QM_CALL CdrSubstitutedCount(void) { return substituted_characters; }
 
 }  // extern "C"

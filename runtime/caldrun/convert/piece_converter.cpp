@@ -60,6 +60,7 @@ public:
     }
 
     [[nodiscard]] int32_t count() const { return count_; }
+    [[nodiscard]] int32_t substituted() const { return substituted_; }
 
     // Only the Unicode units have a mark.
     [[nodiscard]] bool PutByteOrderMark() {
@@ -144,7 +145,10 @@ private:
 
     [[nodiscard]] bool PutCode(uint16_t index) {
         const TargetCode* code = &target_.codes[index];
-        if (code->length == 0) code = &target_.codes[kQuestionMarkIndex];
+        if (code->length == 0) {
+            code = &target_.codes[kQuestionMarkIndex];
+            ++substituted_;
+        }
         if (code->charset != charset_ && !Designate(code->charset)) return false;
         uint8_t* place = Reserve(code->length);
         if (place == nullptr) return false;
@@ -169,13 +173,14 @@ private:
     int32_t capacity_;
     CutPoints& cuts_;
     int32_t count_ = 0;
+    int32_t substituted_ = 0;
     uint8_t charset_ = 0;
 };
 
 }  // namespace
 
 bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output,
-                  int32_t capacity, int32_t& count, CutPoints& cuts) {
+                  int32_t capacity, int32_t& count, int32_t& substituted, CutPoints& cuts) {
     TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
     const bool copy_ascii = settings.target->form == TargetForm::Utf8 && AsciiDecodesToItself(settings.source);
@@ -188,6 +193,7 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
     }
     if (!writer.Finish()) return false;
     count = writer.count();
+    substituted = writer.substituted();
     return true;
 }
 

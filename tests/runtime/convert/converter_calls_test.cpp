@@ -195,6 +195,30 @@ TEST(ConverterMark, ComesOnlyBeforeTheFirstBytesOfAState) {
     }
 }
 
+// The count is what the command line reports per document: only the
+// characters the target cannot hold, not those it writes, and per thread.
+TEST(ConverterSubstitutions, CountsTheCharactersTheTargetCannotHold) {
+    const struct {
+        const char* target;
+        const char* input;
+        uint32_t substituted;
+    } cases[] = {{"ISO-8859-1", "Caf\xE9", 0},       {"UTF-8", "\xE9\xE8\xFF", 0},
+                 {"ChineseBIG5", "Caf\xE9 cr\xE8me", 2}, {"KoreanKSC", "\xE9", 1},
+                 {"ISO-2022-JP", "\xFF?", 1},            {"ISO-10646-UCS-2", "\xFF", 0}};
+    for (const auto& c : cases) {
+        Request request;
+        request.target = c.target;
+        const uint32_t before = CdrSubstitutedCount();
+        ASSERT_EQ(ConvertLikeTheFilter(request, c.input).result, 0) << c.target;
+        EXPECT_EQ(CdrSubstitutedCount() - before, c.substituted) << c.target;
+    }
+    Request request;
+    request.target = "KoreanKSC";
+    const uint32_t here = CdrSubstitutedCount();
+    std::thread([&] { (void)ConvertLikeTheFilter(request, "\xE9\xE9"); }).join();
+    EXPECT_EQ(CdrSubstitutedCount(), here) << "another thread's substitutions";
+}
+
 TEST(ConverterThreads, InputLoadedOnOneThreadIsNotConvertedOnAnother) {
     Latin1ToUtf8 converter;
     ASSERT_TRUE(converter.Open());
