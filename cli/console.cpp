@@ -1,5 +1,8 @@
 #include "cli/console.h"
 
+#include <atomic>
+#include <cerrno>
+
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -10,6 +13,20 @@
 #include "engine/platform/code_page.h"
 
 namespace quillmark::cli {
+
+namespace {
+
+std::atomic<int> standard_output_failure{0};
+
+std::string Bytes(std::wstring_view text) {
+#if defined(_WIN32)
+    return platform::ToUtf8(text);
+#else
+    return platform::ToFileNameBytes(text);
+#endif
+}
+
+}  // namespace
 
 bool IsTerminal(std::FILE* stream) {
 #if defined(_WIN32)
@@ -31,14 +48,17 @@ void Write(std::FILE* stream, std::wstring_view text) {
         return;
     }
 #endif
-    const std::string bytes = platform::ToUtf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    const std::string bytes = Bytes(text);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout)
+        NoteStandardOutputFailure(errno != 0 ? errno : EIO);
 }
 
 void WriteLine(std::FILE* stream, std::wstring_view text) {
     Write(stream, text);
     Write(stream, L"\n");
-    std::fflush(stream);
+    errno = 0;
+    if (std::fflush(stream) != 0 && stream == stdout) NoteStandardOutputFailure(errno != 0 ? errno : EIO);
 }
 
 bool ReadLine(std::wstring& line) {
@@ -48,6 +68,17 @@ bool ReadLine(std::wstring& line) {
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     line = platform::FromSystemCodePage(bytes);
     return true;
+}
+
+void NoteStandardOutputFailure(int error_number) {
+    int none = 0;
+    standard_output_failure.compare_exchange_strong(none, error_number);
+}
+
+int FinishStandardOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) NoteStandardOutputFailure(errno != 0 ? errno : EIO);
+    return standard_output_failure;
 }
 
 }  // namespace quillmark::cli

@@ -8,12 +8,20 @@
 
 namespace quillmark::cli {
 
-// UTF-8 on pipes and files; the console's own wide output on a Windows console.
+// UTF-8 on pipes and files (file names as the bytes they are); the
+// console's own wide output on a Windows console.
 void Write(std::FILE* stream, std::wstring_view text);
 void WriteLine(std::FILE* stream, std::wstring_view text);
 [[nodiscard]] bool IsTerminal(std::FILE* stream);
 // One line of standard input, without its line end; false at its end.
 [[nodiscard]] bool ReadLine(std::wstring& line);
+
+// Remembers the first failed write to standard output (a full disk, a
+// closed pipe), which a command must not report as success.
+void NoteStandardOutputFailure(int error_number);
+// Flushes standard output; the system error number of its first failure,
+// or 0.
+[[nodiscard]] int FinishStandardOutput();
 
 }  // namespace quillmark::cli
 

@@ -1,114 +1,283 @@
-// quillmark convert: the engine's per-document conversion over the documents
-// named on the command line, several at once.
+// quillmark convert: every document into its own text file, several at once,
+// and a summary that says what became of each.
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cwctype>
-#include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/documents.h"
+#include "cli/files.h"
 #include "cli/progress.h"
-#include "cli/quiet_window.h"
+#include "cli/report.h"
+#include "cli/stop_signals.h"
+#include "cli/texts.h"
 #include "contracts/result_codes.h"
-#include "engine/adding/adding.h"
-#include "engine/encoding/encoding_choice.h"
-#include "engine/engine.h"
+#include "engine/clock.h"
 #include "engine/platform/file_system.h"
-#include "engine/runner/convert_document.h"
-#include "engine/text/local_text.h"
-#include "engine/text/text_ids.h"
+#include "engine/runner/output_path.h"
 
 namespace quillmark::cli {
 
 namespace {
 
-// What every document's window shares.
-struct RunConsole {
-    OverwriteMode overwrite;
-    Progress& progress;
-    std::atomic<bool> source_notice_shown{false};
+struct Job {
+    FoundDocument document;
+    std::wstring output;
 };
 
-// The window of one document's conversion: questions are answered by
-// --overwrite or by the user, notices name the document. The call layer's
-// ownerless error boxes are left to the summary, which names the document
-// with the same message.
-class DocumentConsole final : public QuietWindow {
-public:
-    DocumentConsole(RunConsole& run, std::wstring name) : run_(run), name_(std::move(name)) {}
+size_t NameStart(const std::wstring& path) {
+    size_t start = path.size();
+    while (start > 0 && !platform::IsPathSeparator(path[start - 1])) --start;
+    return start;
+}
 
-    int ShowMessage(MessageOwner owner, int text_id, int, unsigned) override {
-        if (owner == MessageOwner::None) return platform::kAnswerOk;
-        if (text_id == text::kOutputExists) return AnswerOverwrite();
-        // The warning about writing beside the sources is the same for every
-        // document, so it is given once.
-        if (text_id == text::kOverwritesSource && run_.source_notice_shown.exchange(true)) return platform::kAnswerOk;
-        run_.progress.Interrupt([&] { ReportProblem(name_, text::LocalText(text_id)); });
-        return platform::kAnswerOk;
+std::wstring NameOf(const std::wstring& path) { return path.substr(NameStart(path)); }
+
+// The folder part of a path, with its separator.
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t start = NameStart(path);
+    return start > 0 ? path.substr(0, start) : std::wstring(L".") + platform::kPathSeparator;
+}
+
+std::wstring NameKey(std::wstring path) {
+#if defined(_WIN32)
+    std::transform(path.begin(), path.end(), path.begin(), [](wchar_t c) { return std::towlower(c); });
+#endif
+    return path;
+}
+
+// Each document's text file: beside it, or under -o with the folders below
+// a folder named mirrored. Two documents of a run never share a name: a
+// later one gets "_2", "_3" ... before ".txt".
+std::vector<Job> PlanOutputs(const std::vector<FoundDocument>& documents, const Options& options, Clock& clock) {
+    std::vector<Job> jobs;
+    std::set<std::wstring> taken;
+    for (const FoundDocument& document : documents) {
+        const std::wstring folder = options.output_folder
+                                        ? platform::WithTrailingSeparator(*options.output_folder) + document.relative_folder
+                                        : FolderOf(document.path);
+        const std::wstring explicit_name =
+            options.add_time ? TimeSuffixedName(NameOf(document.path), clock.LocalNow()) : L"";
+        std::wstring output = BuildOutputPath(folder, document.path, explicit_name);
+        const std::wstring stem = output.substr(0, output.size() - 4);
+        for (int n = 2; !taken.insert(NameKey(output)).second; ++n) output = stem + L"_" + std::to_wstring(n) + L".txt";
+        jobs.push_back({document, output});
+    }
+    return jobs;
+}
+
+enum class Outcome { NotRun, Converted, NoText, Failed, Damaged, Skipped, PassedOver };
+
+struct JobResult {
+    Outcome outcome = Outcome::NotRun;
+    int32_t code = 0;
+    std::wstring kind;
+    Extraction extraction;
+    std::wstring message;
+};
+
+class ConvertRun {
+public:
+    ConvertRun(const Options& options, Dispatcher& dispatcher, const TextRequest& request, std::wstring encoding,
+               std::vector<Job> jobs)
+        : options_(options),
+          dispatcher_(dispatcher),
+          request_(request),
+          encoding_(std::move(encoding)),
+          jobs_(std::move(jobs)),
+          results_(jobs_.size()),
+          progress_(jobs_.size(), options.verbosity != Verbosity::Quiet && (options.progress || IsTerminal(stderr)),
+                    IsTerminal(stderr)),
+          overwrite_(options.overwrite.value_or(IsTerminal(stdin) && IsTerminal(stderr) ? OverwriteMode::Ask
+                                                                                          : OverwriteMode::No)) {}
+
+    void Run(int worker_count) {
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; StopSignals::Caught() == 0 && (i = next++) < jobs_.size();) {
+                results_[i] = Convert(jobs_[i]);
+                Tell(jobs_[i], results_[i]);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int i = 1; i < std::min<int>(worker_count, static_cast<int>(jobs_.size())); ++i) workers.emplace_back(work);
+        work();
+        for (std::thread& worker : workers) worker.join();
+        progress_.Finish();
     }
 
+    const std::vector<Job>& jobs() const { return jobs_; }
+    const std::vector<JobResult>& results() const { return results_; }
+
 private:
-    int AnswerOverwrite() {
-        if (run_.overwrite == OverwriteMode::Yes) return platform::kAnswerOk;
-        if (run_.overwrite == OverwriteMode::No) return platform::kAnswerCancel;
-        return run_.progress.Interrupt([&] {
-            Write(stderr, name_ + L": " + text::LocalText(text::kOutputExists) + L" [y/N] ");
+    static JobResult PassedOver() {
+        JobResult result;
+        result.outcome = Outcome::PassedOver;
+        return result;
+    }
+
+    static JobResult Failed(std::wstring message, int32_t code = 0) {
+        JobResult result;
+        result.outcome = Outcome::Failed;
+        result.code = code;
+        result.message = std::move(message);
+        return result;
+    }
+
+    JobResult Convert(const Job& job) {
+        SourceFile source;
+        switch (source.Open(job.document.path)) {
+            case SourceFile::Problem::None: break;
+            case SourceFile::Problem::Missing: return Failed(Say(Msg::NoSuchFile), QM_ERR_FILE_NOT_FOUND);
+            case SourceFile::Problem::NotRegular:
+                return job.document.named ? Failed(Say(Msg::NotRegularFile), QM_ERR_CANT_OPEN) : PassedOver();
+            case SourceFile::Problem::CannotOpen:
+                return Failed(Say(Msg::CannotRead, {SystemReason(source.ErrorNumber())}), QM_ERR_CANT_OPEN);
+        }
+        if (source.ReaderPath().empty()) return Failed(Say(Msg::PathRefused), QM_ERR_PATH_TOO_LONG);
+        const DocumentKind kind = DetectKind(dispatcher_, source.ReaderPath());
+        if (kind.code != 0)
+            return job.document.named ? Failed(FailureText(kind.code), kind.code) : PassedOver();
+        JobResult result;
+        result.kind = KindInWords(kind.name, source.FirstByte());
+        if (kind.protection != 0) {
+            result = Failed(Say(Msg::Protected), QM_ERR_ENCRYPTED);
+            result.kind = KindInWords(kind.name, source.FirstByte());
+            return result;
+        }
+        if (platform::IsSameFile(job.output, job.document.path)) {
+            result.outcome = Outcome::Failed;
+            result.code = QM_ERR_CANT_CREATE;
+            result.message = Say(Msg::OutputIsSource);
+            return result;
+        }
+
+        const std::wstring folder = FolderOf(job.output);
+        int error_number = 0;
+        if (!MakeOutputFolder(folder, error_number)) {
+            result.outcome = Outcome::Failed;
+            result.code = QM_ERR_CANT_CREATE;
+            result.message = Say(Msg::CannotMakeFolder, {folder, SystemReason(error_number)});
+            return result;
+        }
+        OutputFile output;
+        bool replace = options_.add_time || overwrite_ == OverwriteMode::Yes;
+        bool created = output.Create(job.output, replace);
+        if (!created && output.ErrorNumber() == EEXIST && overwrite_ == OverwriteMode::Ask && AskToReplace(job.output)) {
+            replace = true;
+            created = output.Create(job.output, true);
+        }
+        if (!created) {
+            result.code = QM_ERR_CANT_CREATE;
+            if (output.ErrorNumber() == EEXIST) {
+                result.outcome = Outcome::Skipped;
+                result.message = Say(Msg::OutputExists, {job.output});
+                return result;
+            }
+            result.outcome = Outcome::Failed;
+            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
+            return result;
+        }
+
+        LineEndWriter writer(request_.unit_size, request_.big_endian, request_.line_end,
+                             [&](const char* bytes, size_t length) { return output.Write(bytes, length); });
+        result.extraction = ExtractText(dispatcher_, source.ReaderPath(), request_, writer, StopSignals::Caught());
+        const Extraction& extraction = result.extraction;
+        result.code = extraction.code;
+        if (extraction.sink_failed && StopSignals::Caught() != 0) {
+            result.outcome = Outcome::NotRun;
+            return result;  // the partial text goes with output
+        }
+        if (extraction.sink_failed) {
+            result.outcome = Outcome::Failed;
+            result.code = result.code != 0 ? result.code : QM_ERR_CANT_WRITE;
+            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
+            return result;
+        }
+        if (extraction.code == QM_ERR_NO_TEXT) {
+            result.outcome = Outcome::NoText;
+            result.message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
+            return result;
+        }
+        if (extraction.code != 0) {
+            result.outcome = Outcome::Failed;
+            result.message = FailureText(extraction.code);
+            if (!IsDamage(extraction.code) || !options_.salvage || extraction.bytes == 0) return result;
+            result.outcome = Outcome::Damaged;
+            result.message = Say(Msg::DamagedKept);
+        } else if (options_.strict_encoding && extraction.substituted > 0) {
+            result.outcome = Outcome::Failed;
+            result.message = Say(Msg::StrictEncoding, {std::to_wstring(extraction.substituted), encoding_});
+            return result;
+        }
+        if (!output.Commit()) {
+            result.outcome = Outcome::Failed;
+            result.code = QM_ERR_CANT_WRITE;
+            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
+            return result;
+        }
+        if (result.outcome == Outcome::NotRun) result.outcome = Outcome::Converted;
+        return result;
+    }
+
+    // Each output folder is made once, by the first document that needs it.
+    bool MakeOutputFolder(const std::wstring& folder, int& error_number) {
+        std::lock_guard guard(folders_lock_);
+        if (made_folders_.contains(folder)) return true;
+        if (!MakeFolders(folder, error_number)) return false;
+        made_folders_.insert(folder);
+        return true;
+    }
+
+    bool AskToReplace(const std::wstring& output) {
+        return progress_.Interrupt([&] {
+            Write(stderr, Say(Msg::OutputExists, {output}) + L" [y/N] ");
             std::fflush(stderr);
             std::wstring answer;
-            if (!ReadLine(answer)) return platform::kAnswerCancel;
+            if (!ReadLine(answer)) return false;
             std::transform(answer.begin(), answer.end(), answer.begin(), [](wchar_t c) { return std::towlower(c); });
-            return answer == L"y" || answer == L"yes" ? platform::kAnswerOk : platform::kAnswerCancel;
+            return answer == L"y" || answer == L"yes";
         });
     }
 
-    RunConsole& run_;
-    std::wstring name_;
-};
-
-// Ctrl-C stops the run between documents, so that no text is left half
-// written; the documents under way are finished first.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void OnInterrupt(int) { interrupted = true; }
-
-struct Problem {
-    std::wstring name;
-    std::wstring text;
-};
-
-void CollectFolder(Engine& engine, MainWindow& window, const std::wstring& folder, bool recursive) {
-    ScanFolderInline(engine, window, folder);
-    if (!recursive) return;
-    std::vector<platform::FolderItem> items;
-    if (!platform::ListFolder(folder, items)) return;
-    for (const platform::FolderItem& item : items)
-        if (item.is_folder) CollectFolder(engine, window, platform::WithTrailingSeparator(folder) + item.name, true);
-}
-
-// Documents of the same output name are converted one after the other in
-// list order, as the window's runner would: the later one meets the earlier
-// one's output. Groups run at once.
-std::vector<std::vector<size_t>> GroupByOutput(const Engine& engine, const RunValues& values) {
-    std::map<std::wstring, size_t> group_of;
-    std::vector<std::vector<size_t>> groups;
-    for (size_t i = 0; i < engine.files.Count(); ++i) {
-        const FileEntry entry = *engine.files.At(i);
-        std::wstring key = platform::WithTrailingSeparator(values.same_folder ? entry.folder : values.output_folder) +
-                           entry.name.substr(0, entry.name.rfind(L'.'));
-#if defined(_WIN32)
-        std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return std::towlower(c); });
-#endif
-        const auto [found, added] = group_of.emplace(key, groups.size());
-        if (added) groups.emplace_back();
-        groups[found->second].push_back(i);
+    // What the user hears of one document as soon as it is done.
+    void Tell(const Job& job, const JobResult& result) {
+        const std::wstring shown = job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
+        if (result.outcome == Outcome::PassedOver || result.outcome == Outcome::NotRun) return;
+        std::vector<std::wstring> notes;
+        const bool quiet = options_.verbosity == Verbosity::Quiet;
+        const bool verbose = options_.verbosity == Verbosity::Verbose;
+        if (result.outcome == Outcome::Failed || result.outcome == Outcome::Damaged) notes.push_back(result.message);
+        if (result.outcome == Outcome::NoText && !quiet) notes.push_back(result.message);
+        if (result.outcome == Outcome::Skipped && verbose) notes.push_back(result.message);
+        if (result.extraction.substituted > 0 && !quiet && result.outcome != Outcome::Failed)
+            notes.push_back(Say(Msg::Substituted, {std::to_wstring(result.extraction.substituted), encoding_}));
+        if (result.extraction.embedded_passed_over > 0 && !quiet)
+            notes.push_back(Say(Msg::EmbeddedPassedOver, {std::to_wstring(result.extraction.embedded_passed_over)}));
+        progress_.Done(shown, [&] {
+            for (const std::wstring& note : notes) ReportProblem(job.document.path, note);
+            if (verbose && (result.outcome == Outcome::Converted || result.outcome == Outcome::Damaged))
+                WriteLine(stdout, job.document.path + L" -> " + job.output);
+        });
     }
-    return groups;
-}
+
+    const Options& options_;
+    Dispatcher& dispatcher_;
+    const TextRequest& request_;
+    std::wstring encoding_;
+    std::vector<Job> jobs_;
+    std::vector<JobResult> results_;
+    Progress progress_;
+    OverwriteMode overwrite_;
+    std::mutex folders_lock_;
+    std::set<std::wstring> made_folders_;
+};
 
 int JobCount(const Options& options) {
     if (options.jobs > 0) return options.jobs;
@@ -116,107 +285,109 @@ int JobCount(const Options& options) {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
-std::wstring Plural(size_t count, int text_id) { return std::to_wstring(count) + L" " + text::LocalText(text_id); }
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Converted: return "converted";
+        case Outcome::NoText: return "no text";
+        case Outcome::Failed: return "failed";
+        case Outcome::Damaged: return "damaged";
+        case Outcome::Skipped: return "skipped";
+        default: return "not converted";
+    }
+}
 
 }  // namespace
 
 int RunConvert(const Options& options, Dispatcher& dispatcher) {
-    const auto encoding = FindEncoding(options.encoding);
-    if (!encoding) {
-        WriteLine(stderr, L"quillmark: unknown encoding '" + options.encoding + L"'");
-        return 2;
+    const auto encoding = EncodingOfOptions(options);
+    if (!encoding) return kExitUsage;
+    DocumentGathering gathering(options.recursive);
+    for (const std::wstring& path : options.paths) gathering.AddPath(path);
+    if (options.files_from) {
+        const bool from_input = *options.files_from == L"-";
+        std::FILE* list = from_input ? stdin : OpenStream(*options.files_from, "rb");
+        const bool read = gathering.AddList(list, options.null_separated);
+        if (list != nullptr && !from_input) std::fclose(list);
+        if (!read) {
+            ReportProblem(*options.files_from, Say(Msg::CannotRead, {SystemReason(errno)}));
+            return kExitFailed;
+        }
     }
-    RunSettings settings;
-    settings.add_time = options.add_time;
-    settings.group_index = encoding->group;
-    settings.charset_name = options.encoding;
-    settings.little_endian = options.little_endian && ByteOrderOffered(encoding->group, encoding->item);
-    settings.same_folder = !options.output_folder.has_value();
-    settings.output_folder = options.output_folder.value_or(L"");
-    settings.source_text_code = options.source_text_code;
-    // The encoding names are ASCII, so they always reach the dispatcher.
-    const RunValues values = *MakeRunValues(settings);
+    if (options.output_folder == L"-") {
+        if (gathering.documents.size() + gathering.problems.size() != 1) {
+            WriteLine(stderr, L"quillmark: convert -o - writes the text of one document to standard output");
+            return kExitUsage;
+        }
+        Options cat = options;
+        cat.paths = {gathering.problems.empty() ? gathering.documents[0].path : gathering.problems[0].path};
+        return RunCat(cat, dispatcher);
+    }
+    std::optional<ReportFile> report;
+    if (options.report) {
+        report.emplace();
+        if (!report->Open(*options.report)) {
+            ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report->ErrorNumber())}));
+            return kExitFailed;
+        }
+    }
 
     SystemClock clock;
-    Engine engine(dispatcher, clock, L"");
-    QuietWindow collector;
-    std::vector<Problem> failures;
-    for (const std::wstring& path : options.paths) {
-        const size_t before = engine.files.Count();
-        if (platform::IsFolder(path)) {
-            CollectFolder(engine, collector, path, options.recursive);
-            if (engine.files.Count() == before) ReportProblem(path, text::LocalText(text::kCliNothingFound));
-            continue;
-        }
-        const int32_t verdict = platform::FileExists(path) ? CheckCandidate(dispatcher, path) : QM_ERR_FILE_NOT_FOUND;
-        if (verdict != 0) {
-            failures.push_back({path, FailureText(verdict)});
-            continue;
-        }
-        size_t name_start = path.size();
-        while (name_start > 0 && !platform::IsPathSeparator(path[name_start - 1])) --name_start;
-        const std::wstring folder = name_start > 0 ? path.substr(0, name_start) : std::wstring(L".") + platform::kPathSeparator;
-        AddFileEntry(engine.files, collector, MakeCandidateEntry(path.substr(name_start), folder));
-    }
-    if (options.output_folder) {
-        std::error_code ignored;  // a folder that cannot be made fails each document with its message
-        std::filesystem::create_directories(std::filesystem::path(*options.output_folder), ignored);
+    const TextRequest request = MakeTextRequest(options, *encoding);
+    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(gathering.documents, options, clock));
+    for (const PathProblem& problem : gathering.problems) ReportProblem(problem.path, problem.text);
+    {
+        const StopSignals signals;
+        run.Run(JobCount(options));
     }
 
-    const size_t count = engine.files.Count();
-    Progress progress(count, IsTerminal(stderr));
-    const bool interactive = IsTerminal(stdin) && IsTerminal(stderr);
-    RunConsole run{options.overwrite.value_or(interactive ? OverwriteMode::Ask : OverwriteMode::No), progress};
-    std::vector<DocumentResult> results(count);
-    const std::vector<std::vector<size_t>> groups = GroupByOutput(engine, values);
-    std::atomic<size_t> next_group{0};
-    auto work = [&] {
-        for (size_t g; !interrupted && (g = next_group++) < groups.size();) {
-            for (size_t index : groups[g]) {
-                if (interrupted) break;
-                const std::wstring name = engine.files.At(index)->name;
-                DocumentConsole window(run, name);
-                results[index] = ConvertDocument(engine, window, values, index);
-                progress.Done(name, engine.files.At(index)->status);
-            }
-        }
-    };
-    engine.files.HoldForRun(true);
-    const auto previous_handler = std::signal(SIGINT, OnInterrupt);
-    std::vector<std::thread> workers;
-    const size_t worker_count = std::min<size_t>(static_cast<size_t>(JobCount(options)), groups.size());
-    for (size_t i = 1; i < worker_count; ++i) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-    std::signal(SIGINT, previous_handler);
-    engine.files.HoldForRun(false);
-    progress.Finish();
-
-    size_t converted = 0;
-    std::vector<Problem> skipped;
-    for (size_t i = 0; i < count; ++i) {
-        const FileEntry entry = *engine.files.At(i);
-        const std::wstring source = platform::WithTrailingSeparator(entry.folder) + entry.name;
-        const DocumentResult& result = results[i];
-        if (result.output_path.empty()) continue;  // not reached before an interrupt
-        if (result.outcome == DocumentOutcome::Converted) {
-            ++converted;
-            WriteLine(stdout, source + L" -> " + result.output_path);
-        } else if (result.outcome == DocumentOutcome::Declined) {
-            skipped.push_back({source, text::LocalText(text::kCliOutputKept) + L": " + result.output_path});
-        } else {
-            const std::wstring why = result.path_refused       ? text::LocalText(text::kCliPathRefused)
-                                     : result.output_is_source ? text::LocalText(text::kCliOutputIsSource)
-                                                               : FailureText(result.code);
-            failures.push_back({source, why});
+    std::map<Outcome, size_t> counts;
+    size_t skipped_exists = 0;
+    uint64_t substituted = 0;
+    int embedded = 0;
+    for (size_t i = 0; i < run.jobs().size(); ++i) {
+        const JobResult& result = run.results()[i];
+        const Job& job = run.jobs()[i];
+        ++counts[result.outcome];
+        if (result.outcome == Outcome::Skipped) ++skipped_exists;
+        substituted += result.extraction.substituted;
+        embedded += result.extraction.embedded_passed_over;
+        if (report && result.outcome != Outcome::PassedOver && result.outcome != Outcome::NotRun) {
+            const bool kept = result.outcome == Outcome::Converted || result.outcome == Outcome::Damaged;
+            report->Add({job.document.path, kept ? job.output : L"", result.kind, OutcomeName(result.outcome), result.code,
+                         result.extraction.bytes, result.extraction.substituted,
+                         result.extraction.embedded_passed_over, result.message});
         }
     }
-    for (const Problem& problem : skipped) ReportProblem(problem.name, problem.text);
-    for (const Problem& problem : failures) ReportProblem(problem.name, text::LocalText(text::kFailed) + L" " + problem.text);
-    if (converted == 0 && skipped.empty() && failures.empty()) WriteLine(stderr, text::LocalText(text::kCliNothingFound));
-    WriteLine(stderr, Plural(converted, text::kCliConverted) + L", " + Plural(failures.size(), text::kCliFailed) + L", " +
-                          Plural(skipped.size(), text::kCliSkipped));
-    return failures.empty() && !interrupted && (converted > 0 || !skipped.empty()) ? 0 : 1;
+    for (const PathProblem& problem : gathering.problems) {
+        ++counts[Outcome::Failed];
+        if (report) report->Add({problem.path, L"", L"", "failed", QM_ERR_FILE_NOT_FOUND, 0, 0, 0, problem.text});
+    }
+    const int report_failure = report ? report->Close() : 0;
+    if (report_failure != 0)
+        ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report_failure)}));
+
+    const int stopped_by = StopSignals::Caught();
+    const size_t failed = counts[Outcome::Failed] + counts[Outcome::Damaged];
+    const size_t documents = run.jobs().size() - counts[Outcome::PassedOver] + gathering.problems.size();
+    if (documents == 0) {
+        WriteLine(stderr, L"quillmark: " + Say(Msg::NothingFound));
+        return kExitFailed;
+    }
+    if (options.verbosity != Verbosity::Quiet || stopped_by != 0) {
+        std::wstring summary = Say(Msg::SummaryConverted, {std::to_wstring(counts[Outcome::Converted])}) + L", " +
+                               Say(Msg::SummaryNoText, {std::to_wstring(counts[Outcome::NoText])}) + L", " +
+                               Say(Msg::SummaryFailed, {std::to_wstring(failed)}) + L", " +
+                               Say(Msg::SummarySkipped, {std::to_wstring(counts[Outcome::Skipped])});
+        if (skipped_exists > 0) summary += L" (" + Say(Msg::SkippedBecauseExists, {std::to_wstring(skipped_exists)}) + L")";
+        if (substituted > 0) summary += L"; " + Say(Msg::SummarySubstituted, {std::to_wstring(substituted)});
+        if (embedded > 0) summary += L"; " + Say(Msg::SummaryEmbedded, {std::to_wstring(embedded)});
+        WriteLine(stderr, summary);
+        if (stopped_by != 0)
+            WriteLine(stderr, L"quillmark: " + Say(Msg::Interrupted, {std::to_wstring(counts[Outcome::NotRun])}));
+    }
+    if (ReportStandardOutputFailure()) return kExitFailed;
+    if (stopped_by != 0) return ExitStatusOfSignal(stopped_by);
+    return failed > 0 || report_failure != 0 ? kExitFailed : 0;
 }
 
 }  // namespace quillmark::cli

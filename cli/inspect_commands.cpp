@@ -1,53 +1,60 @@
-// quillmark info, kind and cat: one dispatcher operation per file.
+// quillmark cat, info and kind: one document after the other, each opened
+// once and checked before the reader sees it.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "cli/commands.h"
 #include "cli/console.h"
-#include "contracts/merrow.h"
+#include "cli/files.h"
+#include "cli/report.h"
+#include "cli/texts.h"
 #include "contracts/result_codes.h"
-#include "engine/adding/adding.h"
-#include "engine/dispatch/call_layer.h"
 #include "engine/encoding/encoding_choice.h"
 #include "engine/platform/code_page.h"
-#include "engine/platform/file_system.h"
-#include "engine/text/local_text.h"
-#include "engine/text/text_ids.h"
 
 namespace quillmark::cli {
 
 namespace {
 
+// Opens the document and tells its kind; the reason it cannot be read
+// otherwise (with the dispatcher's code, or 0 for a system failure).
+struct OpenedDocument {
+    SourceFile source;
+    DocumentKind kind;
+    std::wstring problem;
+};
 
-std::optional<std::string> NativePath(const std::wstring& path) {
-    return platform::ToSystemCodePage(path, QM_PATH_CAPACITY);
+void OpenDocument(Dispatcher& dispatcher, const std::wstring& path, OpenedDocument& document) {
+    const SourceFile::Problem problem = path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path);
+    switch (problem) {
+        case SourceFile::Problem::None: break;
+        case SourceFile::Problem::Missing: document.problem = Say(Msg::NoSuchFile); return;
+        case SourceFile::Problem::NotRegular: document.problem = Say(Msg::NotRegularFile); return;
+        case SourceFile::Problem::CannotOpen:
+            document.problem = Say(Msg::CannotRead, {SystemReason(document.source.ErrorNumber())});
+            return;
+    }
+    if (document.source.ReaderPath().empty()) {
+        document.problem = Say(Msg::PathRefused);
+        return;
+    }
+    document.kind = DetectKind(dispatcher, document.source.ReaderPath());
+    if (document.kind.code != 0) document.problem = FailureText(document.kind.code);
 }
 
-// A file that is no readable document gets a clear reason first.
-int32_t CheckDocument(Dispatcher& dispatcher, const std::wstring& path) {
-    return platform::FileExists(path) ? CheckCandidate(dispatcher, path) : QM_ERR_FILE_NOT_FOUND;
-}
+std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(Msg::StandardInput) : path; }
 
 std::wstring Slot(const char* slot, size_t width) { return platform::FromUtf8(std::string(slot, strnlen(slot, width))); }
 
-std::wstring JsonString(const std::wstring& text) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += L'\\';
-            out += c;
-        } else if (c < 0x20) {
-            wchar_t escaped[8];
-            std::swprintf(escaped, 8, L"\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + L"\"";
-}
+// The exit status once standard output has had everything.
+int Finished(int status) { return ReportStandardOutputFailure() ? kExitFailed : status; }
 
 }  // namespace
 
@@ -60,81 +67,106 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
                             {L"KEYWORD", &DocProperties::keyword}, {L"SUBJECT", &DocProperties::subject},
                             {L"COMMENT", &DocProperties::comment}, {L"MANAGER", &DocProperties::manager},
                             {L"COMPANY", &DocProperties::company}, {L"CATEGORY", &DocProperties::category}};
-    ExtractOptions request = *MakeExtractOptions(L"UTF-8", kUnicodeGroup, false);
+    const ExtractOptions request = *MakeExtractOptions(L"UTF-8", kUnicodeGroup, false);
     auto properties = std::make_unique<DocProperties>();
     int status = 0;
     if (options.json) WriteLine(stdout, L"[");
     for (size_t i = 0; i < options.paths.size(); ++i) {
         const std::wstring& path = options.paths[i];
-        int32_t result = CheckDocument(dispatcher, path);
-        if (result == 0) {
+        OpenedDocument document;
+        OpenDocument(dispatcher, path, document);
+        if (document.problem.empty()) {
             *properties = {};
-            result = dispatcher.GetProperty(NativePath(path)->c_str(), request, *properties, DRV_SOURCE_TEXT_AUTO);
+            const int32_t result = dispatcher.GetProperty(document.source.ReaderPath().c_str(), request, *properties,
+                                                          DRV_SOURCE_TEXT_AUTO);
+            if (result != 0) document.problem = Say(Msg::NoProperties) + L": " + FailureText(result);
         }
-        const std::wstring why = result != 0 ? text::LocalText(text::kCliNoProperties) + L": " + FailureText(result) : L"";
-        if (result != 0) status = 1;
+        if (!document.problem.empty()) status = kExitFailed;
         if (options.json) {
-            std::wstring object = L"  {\"file\": " + JsonString(path);
-            if (result != 0) {
-                object += L", \"error\": " + JsonString(why);
-            } else {
-                for (const Label& label : labels)
-                    object += L", \"" + std::wstring(label.name) + L"\": " + JsonString(Slot((*properties).*label.slot, 1028));
+            std::string object = "  {\"file\": " + JsonString(path);
+            if (!document.problem.empty()) object += ", \"error\": " + JsonString(document.problem);
+            for (const Label& label : labels) {
+                const std::wstring value = document.problem.empty() ? Slot((*properties).*label.slot, 1028) : L"";
+                if (!value.empty()) object += ", " + JsonString(label.name) + ": " + JsonString(value);
             }
-            WriteLine(stdout, object + (i + 1 < options.paths.size() ? L"}," : L"}"));
+            WriteLine(stdout, platform::FromUtf8(object + (i + 1 < options.paths.size() ? "}," : "}")));
             continue;
         }
-        if (result != 0) {
-            ReportProblem(path, why);
+        if (!document.problem.empty()) {
+            ReportProblem(Shown(path), document.problem);
             continue;
         }
-        if (options.paths.size() > 1) WriteLine(stdout, path + L":");
+        if (options.paths.size() > 1) WriteLine(stdout, Shown(path) + L":");
+        // Only the properties the document has.
         for (const Label& label : labels)
-            WriteLine(stdout, std::wstring(label.name) + L": " + Slot((*properties).*label.slot, 1028));
+            if (const std::wstring value = Slot((*properties).*label.slot, 1028); !value.empty())
+                WriteLine(stdout, std::wstring(label.name) + L": " + value);
     }
     if (options.json) WriteLine(stdout, L"]");
-    return status;
+    return Finished(status);
 }
 
 int RunKind(const Options& options, Dispatcher& dispatcher) {
     int status = 0;
     for (const std::wstring& path : options.paths) {
-        const auto native = NativePath(path);
-        FileKindInfo kind{};
-        int32_t result = !native ? QM_ERR_PATH_TOO_LONG : dispatcher.GetFileKind(native->c_str(), kind);
-        kind.kind_name[sizeof kind.kind_name - 1] = '\0';
-        if (result == 0 && !IsAppleWorksKind(kind.kind_name)) result = QM_ERR_NOT_SUPPORTED;
-        if (result != 0) {
-            status = 1;
-            ReportProblem(path, FailureText(result));
+        OpenedDocument document;
+        OpenDocument(dispatcher, path, document);
+        if (!document.problem.empty()) {
+            status = kExitFailed;
+            ReportProblem(Shown(path), document.problem);
             continue;
         }
-        WriteLine(stdout, path + L": " + platform::FromSystemCodePage(kind.kind_name) + L", protection " +
-                              std::to_wstring(kind.protection));
+        std::wstring words = KindInWords(document.kind.name, document.source.FirstByte());
+        if (document.kind.protection != 0) words += L", " + Say(Msg::Protection, {std::to_wstring(document.kind.protection)});
+        WriteLine(stdout, Shown(path) + L": " + words);
     }
-    return status;
+    return Finished(status);
 }
 
 int RunCat(const Options& options, Dispatcher& dispatcher) {
-    const std::wstring& path = options.paths[0];
-    const auto encoding = FindEncoding(options.encoding);
-    if (!encoding) {
-        WriteLine(stderr, L"quillmark: unknown encoding '" + options.encoding + L"'");
-        return 2;
+    const auto encoding = EncodingOfOptions(options);
+    if (!encoding) return kExitUsage;
+    const TextRequest request = MakeTextRequest(options, *encoding);
+    const std::atomic<int> never_stopped{0};
+    std::fflush(stdout);
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    int status = 0;
+    for (const std::wstring& path : options.paths) {
+        OpenedDocument document;
+        OpenDocument(dispatcher, path, document);
+        if (document.problem.empty() && document.kind.protection != 0) document.problem = Say(Msg::Protected);
+        if (!document.problem.empty()) {
+            status = kExitFailed;
+            ReportProblem(Shown(path), document.problem);
+            continue;
+        }
+        LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, [](const char* bytes, size_t length) {
+            if (WriteAll(1, bytes, length)) return true;
+            NoteStandardOutputFailure(errno);
+            return false;
+        });
+        const Extraction extraction = ExtractText(dispatcher, document.source.ReaderPath(), request, writer, never_stopped);
+        if (extraction.sink_failed) break;  // said once, at the end
+        const bool quiet = options.verbosity == Verbosity::Quiet;
+        if (extraction.code == QM_ERR_NO_TEXT) {
+            if (!quiet) ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(document.kind.name)}));
+        } else if (extraction.code != 0) {
+            status = kExitFailed;
+            ReportProblem(Shown(path), FailureText(extraction.code));
+        }
+        if (extraction.substituted > 0) {
+            const std::wstring count = std::to_wstring(extraction.substituted);
+            if (options.strict_encoding) status = kExitFailed;
+            if (options.strict_encoding || !quiet)
+                ReportProblem(Shown(path), Say(options.strict_encoding ? Msg::StrictEncoding : Msg::Substituted,
+                                               {count, encoding->name}));
+        }
+        if (extraction.embedded_passed_over > 0 && !quiet)
+            ReportProblem(Shown(path), Say(Msg::EmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
     }
-    int32_t result = CheckDocument(dispatcher, path);
-    if (result == 0) {
-        const ExtractOptions request = *MakeExtractOptions(options.encoding, encoding->group, false);
-        MerrowStream output = MerrowStandardOutput();
-        std::fflush(stdout);
-        result = output == nullptr ? QM_ERR_NO_MEMORY
-                                   : dispatcher.GetTextToStream(NativePath(path)->c_str(), output, request,
-                                                                ReportErrorToConsole, DRV_SOURCE_TEXT_AUTO);
-        MerrowReleaseStream(output);
-    }
-    if (result == 0) return 0;
-    ReportProblem(path, text::LocalText(text::kFailed) + L" " + FailureText(result));
-    return 1;
+    return Finished(status);
 }
 
 }  // namespace quillmark::cli

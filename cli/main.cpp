@@ -1,9 +1,10 @@
-// quillmark: the conversion engine on the command line.
+// quillmark: AppleWorks documents to plain text on the command line.
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/encodings.h"
 #include "cli/options.h"
 #include "engine/dispatch/call_layer.h"
 #include "engine/dispatch/drovix_dispatcher.h"
@@ -15,8 +16,6 @@ namespace quillmark::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 // Messages follow --lang, else the locale, else English.
 void ChooseLanguage(int lang_id) {
     if (lang_id == 0) lang_id = platform::SystemDefaultLocaleId();
@@ -25,17 +24,27 @@ void ChooseLanguage(int lang_id) {
     text::SetUiLanguage(lang_id == text::kLangChinese ? 1 : lang_id == text::kLangJapanese ? 3 : 2);
 }
 
+// The overview, then every command's help: the whole manual in one text.
+void WriteHelp(const std::wstring& command) {
+    Write(stdout, HelpText(command));
+    if (!command.empty()) return;
+    for (const wchar_t* each : {L"convert", L"cat", L"info", L"kind"}) Write(stdout, HelpText(each));
+}
+
 int Run(const std::vector<std::wstring>& arguments) {
     Options options;
     std::wstring error;
     if (!ParseOptions(arguments, options, error)) {
         WriteLine(stderr, L"quillmark: " + error);
         WriteLine(stderr, L"Try 'quillmark " + (options.command.empty() ? L"" : options.command + L" ") + L"--help'.");
-        return kUsageError;
+        return kExitUsage;
     }
-    if (options.help) {
-        Write(stdout, HelpText(options.command));
-        return 0;
+    if (options.help || options.version || options.list_encodings) {
+        if (options.help) WriteHelp(options.command);
+        if (options.version) WriteLine(stdout, VersionText());
+        if (options.list_encodings)
+            for (const std::wstring& line : EncodingListing()) WriteLine(stdout, line);
+        return ReportStandardOutputFailure() ? kExitFailed : 0;
     }
     ChooseLanguage(options.lang_id);
     // The dispatcher's console lines would mix with the progress and the

@@ -1,27 +1,60 @@
-// The command line's texts for files it cannot read.
+// What the commands share: the texts for documents that cannot be read, the
+// encoding of the text and the request every document receives.
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/texts.h"
 #include "contracts/result_codes.h"
-#include "engine/dispatch/call_layer.h"
-#include "engine/text/local_text.h"
-#include "engine/text/text_ids.h"
+#include "engine/encoding/encoding_choice.h"
 
 namespace quillmark::cli {
 
 std::wstring FailureText(int32_t code) {
     switch (code) {
-        case QM_ERR_FILE_NOT_FOUND: return text::LocalText(text::kCliNoSuchFile);
+        case QM_ERR_FILE_NOT_FOUND: return Say(Msg::NoSuchFile);
         case QM_ERR_CANT_DETECT_FILE:
-        case QM_ERR_NOT_SUPPORTED: return text::LocalText(text::kCliNotAppleWorks);
-        case QM_ERR_ENCRYPTED: return text::LocalText(text::kCliProtected);
-        case QM_ERR_PATH_TOO_LONG: return text::LocalText(text::kCliPathRefused);
+        case QM_ERR_NOT_SUPPORTED: return Say(Msg::NotAppleWorks);
+        case QM_ERR_ENCRYPTED: return Say(Msg::Protected);
+        case QM_ERR_PATH_TOO_LONG: return Say(Msg::PathRefused);
+        case QM_ERR_NO_TEXT: return Say(Msg::NoText);
         default: break;
     }
-    const int text_id = ErrorTextId(code);
-    const std::wstring message = text_id != 0 ? text::LocalText(text_id) + L" " : L"";
-    return message + L"(" + std::to_wstring(code) + L")";
+    if (IsDamage(code)) return Say(Msg::Damaged);
+    return Say(Msg::ConvertFailed, {std::to_wstring(code)});
+}
+
+bool IsDamage(int32_t code) {
+    return code == QM_ERR_FORMAT || code == QM_ERR_INVALID_FILE || code == QM_ERR_MAX_LOOP ||
+           code == QM_ERR_COMPRESSED_DATA;
 }
 
 void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }
+
+std::optional<EncodingChoice> EncodingOfOptions(const Options& options) {
+    auto encoding = ChooseEncoding(options.encoding, options.little_endian);
+    if (!encoding) {
+        WriteLine(stderr, L"quillmark: unknown encoding '" + options.encoding + L"'; the encodings are:");
+        for (const std::wstring& line : EncodingListing()) WriteLine(stderr, L"  " + line);
+    }
+    return encoding;
+}
+
+TextRequest MakeTextRequest(const Options& options, const EncodingChoice& encoding) {
+    TextRequest request;
+    // The encoding names are ASCII, so they always reach the dispatcher.
+    request.options = *MakeExtractOptions(encoding.name, encoding.group, encoding.little_endian);
+    if (options.embedded) request.options.flags |= QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_TOLERATE_EMBEDDED;
+    request.source_text_code = options.source_text_code;
+    request.unit_size = encoding.unit_size;
+    request.big_endian = !encoding.little_endian;
+    request.line_end = options.line_end;
+    return request;
+}
+
+bool ReportStandardOutputFailure() {
+    const int failure = FinishStandardOutput();
+    if (failure == 0) return false;
+    WriteLine(stderr, L"quillmark: " + Say(Msg::CannotWrite, {Say(Msg::StandardOutput), SystemReason(failure)}));
+    return true;
+}
 
 }  // namespace quillmark::cli

@@ -5,66 +5,91 @@
 
 #include "contracts/records.h"
 
+#ifndef QM_VERSION
+#define QM_VERSION "0.0.0"
+#endif
+
 namespace quillmark::cli {
 
 namespace {
 
 const wchar_t kOverview[] =
-    L"usage: quillmark COMMAND [options] ...\n"
+    L"Usage: quillmark COMMAND [OPTION]... PATH...\n"
+    L"Plain text out of AppleWorks documents: word processing, spreadsheets and databases,\n"
+    L"in the encoding you name.\n"
     L"\n"
-    L"Plain text out of AppleWorks documents.\n"
-    L"\n"
-    L"commands:\n"
+    L"Commands:\n"
     L"  convert   convert documents and folders of documents into text files\n"
+    L"  cat       write documents' text to standard output\n"
     L"  info      show a document's properties\n"
     L"  kind      tell what kind of document a file is\n"
-    L"  cat       write a document's text to standard output\n"
     L"\n"
-    L"'quillmark COMMAND --help' describes each command.\n";
+    L"  -h, --help          show this help (with a command: that command's)\n"
+    L"      --version       show the version\n"
+    L"      --list-encodings  list the output encodings and their aliases\n"
+    L"\n";
 
 const wchar_t kConvertHelp[] =
-    L"usage: quillmark convert [options] PATH...\n"
+    L"Usage: quillmark convert [OPTION]... PATH...\n"
+    L"Converts each document into one text file. A folder PATH gives the documents at its top level\n"
+    L"(every level with --recursive); files in it that are no AppleWorks documents are passed over.\n"
     L"\n"
-    L"Converts each document into one text file. A folder PATH gives the documents at its top level.\n"
-    L"\n"
-    L"options:\n"
-    L"  -o DIR                 write the text files into DIR (default: beside each document)\n"
-    L"  -e NAME                the text's encoding (default UTF-8): ISO-10646-UCS-2, ISO-10646-UCS-4,\n"
-    L"                         UTF-8, UTF-16, ChineseGBK, GB18030, ChineseBIG5, EUC-JP, EUC-JP-FIX,\n"
-    L"                         WINDOWS31J, ISO-2022-JP, Shift_JIS, Shift_JIS-2004, ISO-2022-JP-2004,\n"
-    L"                         EUC-JIS-2004, ISO-8859-1, KoreanKSC\n"
-    L"  --little-endian        little-endian byte order for UCS-2, UCS-4 and UTF-16 (default big-endian)\n"
-    L"  --add-time             add the date and time to each file name (an existing file is replaced)\n"
-    L"  --overwrite ask|yes|no what to do with an existing text file (default: ask on a terminal, else no)\n"
-    L"  --source-charset auto|latin1|mac-roman|shift-jis\n"
+    L"  -o DIR                 write the text files into DIR, the folders below a folder PATH mirrored\n"
+    L"                         under it (default: beside each document); -o - writes the text of one\n"
+    L"                         document to standard output\n"
+    L"  -e, --encoding NAME    the text's encoding (default UTF-8); names in any case, aliases such as\n"
+    L"                         utf8, utf-16le, latin1, sjis, cp932, big5, gbk, euc-kr (--list-encodings)\n"
+    L"      --little-endian    little-endian byte order for UCS-2, UCS-4 and UTF-16 (default big-endian)\n"
+    L"      --eol lf|crlf|cr   the line ends of the text (default: lf; crlf on Windows)\n"
+    L"      --no-embedded      leave out the text of embedded documents\n"
+    L"      --strict-encoding  a document with characters the encoding cannot hold fails\n"
+    L"      --salvage          keep the text read from a damaged document (it is reported as damaged)\n"
+    L"      --overwrite ask|yes|no  what to do with an existing text file (default: ask on a terminal,\n"
+    L"                         else no: the document is skipped and the summary says so)\n"
+    L"      --add-time         add the date and time to each file name (an existing file is replaced)\n"
+    L"      --source-charset auto|latin1|mac-roman|shift-jis\n"
     L"                         how the documents' own text is encoded (default auto)\n"
-    L"  -j N                   convert N documents at once (default: the number of cores)\n"
-    L"  --recursive            also enter the subfolders of folder PATHs\n"
-    L"  --lang en|ja|zh        the language of the messages (default: from the locale)\n"
+    L"  -r, --recursive        also enter the subfolders of folder PATHs\n"
+    L"      --files-from FILE  also convert the paths listed in FILE, one a line (- for standard input)\n"
+    L"  -0, --null             the list of --files-from is separated by NUL characters\n"
+    L"      --report FILE      write one JSON object per document to FILE (JSON Lines)\n"
+    L"  -j, --jobs N           convert N documents at once (default: the number of cores)\n"
+    L"      --progress         show progress even when standard error is no terminal\n"
+    L"  -q, --quiet            report errors only\n"
+    L"  -v, --verbose          report every document\n"
+    L"      --lang en|ja|zh    the language of the messages (default: from the locale)\n"
     L"\n"
-    L"Exit status: 0 when no document failed (skipped ones included), 1 when any failed, 2 for a usage error.\n";
-
-const wchar_t kInfoHelp[] =
-    L"usage: quillmark info [--json] [--lang en|ja|zh] FILE...\n"
-    L"\n"
-    L"Shows the properties of each document: TITLE, AUTHOR, KEYWORD, SUBJECT, COMMENT, MANAGER, COMPANY,\n"
-    L"CATEGORY. --json writes them as a JSON array.\n";
-
-const wchar_t kKindHelp[] =
-    L"usage: quillmark kind [--lang en|ja|zh] FILE...\n"
-    L"\n"
-    L"Tells the kind of each file and its protection word, or why it is not an AppleWorks document.\n"
-    L"Exit status 1 when any file is not an AppleWorks document.\n";
+    L"Exit status: 0 when every document was converted, had no text or was skipped (the summary says\n"
+    L"how many were skipped and why), 1 when any failed, 2 for a usage error, 128 + N when ended by\n"
+    L"signal N (unfinished text files are removed).\n"
+    L"\n";
 
 const wchar_t kCatHelp[] =
-    L"usage: quillmark cat [-e NAME] [--lang en|ja|zh] FILE\n"
+    L"Usage: quillmark cat [OPTION]... FILE...\n"
+    L"Writes the documents' text to standard output; FILE - reads a document from standard input.\n"
+    L"A damaged document's text is written as far as it could be read, and the exit status is 1.\n"
     L"\n"
-    L"Writes the document's text to standard output in encoding NAME (default UTF-8).\n";
+    L"  -e, --encoding NAME, --little-endian, --eol lf|crlf|cr, --no-embedded, --strict-encoding,\n"
+    L"  --source-charset, --lang   as for convert\n"
+    L"\n";
 
-enum Command : unsigned { kConvert = 1, kInfo = 2, kKind = 4, kCat = 8, kAll = 15 };
+const wchar_t kInfoHelp[] =
+    L"Usage: quillmark info [--json] FILE...\n"
+    L"Shows the properties each document has: TITLE, AUTHOR, KEYWORD, SUBJECT, COMMENT, MANAGER,\n"
+    L"COMPANY, CATEGORY. --json writes them as a JSON array.\n"
+    L"\n";
+
+const wchar_t kKindHelp[] =
+    L"Usage: quillmark kind FILE...\n"
+    L"Tells the kind of each document in words (word processing, AppleWorks 6), or why it is not one.\n"
+    L"Exit status 1 when any file is not an AppleWorks document.\n"
+    L"\n";
+
+enum Command : unsigned { kConvert = 1, kInfo = 2, kKind = 4, kCat = 8, kAll = 15, kText = kConvert | kCat };
 
 struct OptionRule {
     const wchar_t* name;
+    const wchar_t* short_name;  // or null
     bool takes_value;
     unsigned commands;
     std::function<bool(Options&, const std::wstring& value)> apply;
@@ -78,35 +103,49 @@ bool ParseJobs(const std::wstring& value, int& jobs) {
     return true;
 }
 
+auto Flag(bool Options::*member) {
+    return [member](Options& o, const std::wstring&) {
+        o.*member = true;
+        return true;
+    };
+}
+
+auto Text(std::optional<std::wstring> Options::*member) {
+    return [member](Options& o, const std::wstring& v) {
+        o.*member = v;
+        return !v.empty();
+    };
+}
+
 const OptionRule kRules[] = {
-    {L"--help", false, kAll, [](Options& o, const std::wstring&) { o.help = true; return true; }},
-    {L"-h", false, kAll, [](Options& o, const std::wstring&) { o.help = true; return true; }},
-    {L"--lang", true, kAll,
+    {L"--help", L"-h", false, kAll, Flag(&Options::help)},
+    {L"--version", nullptr, false, kAll, Flag(&Options::version)},
+    {L"--list-encodings", nullptr, false, kAll, Flag(&Options::list_encodings)},
+    {L"--quiet", L"-q", false, kAll, [](Options& o, const std::wstring&) { o.verbosity = Verbosity::Quiet; return true; }},
+    {L"--verbose", L"-v", false, kAll,
+     [](Options& o, const std::wstring&) { o.verbosity = Verbosity::Verbose; return true; }},
+    {L"--lang", nullptr, true, kAll,
      [](Options& o, const std::wstring& v) {
          o.lang_id = v == L"en" ? 1033 : v == L"ja" ? 1041 : v == L"zh" ? 2052 : 0;
          return o.lang_id != 0;
      }},
-    {L"-o", true, kConvert,
-     [](Options& o, const std::wstring& v) {
-         o.output_folder = v;
-         return !v.empty();
-     }},
-    {L"-e", true, kConvert | kCat,
+    {L"--encoding", L"-e", true, kText,
      [](Options& o, const std::wstring& v) {
          o.encoding = v;
          return true;
      }},
-    {L"--little-endian", false, kConvert, [](Options& o, const std::wstring&) { o.little_endian = true; return true; }},
-    {L"--add-time", false, kConvert, [](Options& o, const std::wstring&) { o.add_time = true; return true; }},
-    {L"--recursive", false, kConvert, [](Options& o, const std::wstring&) { o.recursive = true; return true; }},
-    {L"--overwrite", true, kConvert,
+    {L"--little-endian", nullptr, false, kText, Flag(&Options::little_endian)},
+    {L"--eol", nullptr, true, kText,
      [](Options& o, const std::wstring& v) {
-         if (v == L"ask") o.overwrite = OverwriteMode::Ask;
-         else if (v == L"yes") o.overwrite = OverwriteMode::Yes;
-         else if (v == L"no") o.overwrite = OverwriteMode::No;
-         return o.overwrite.has_value();
+         if (v == L"lf") o.line_end = LineEnd::Lf;
+         else if (v == L"crlf") o.line_end = LineEnd::CrLf;
+         else if (v == L"cr") o.line_end = LineEnd::Cr;
+         else return false;
+         return true;
      }},
-    {L"--source-charset", true, kConvert,
+    {L"--no-embedded", nullptr, false, kText, [](Options& o, const std::wstring&) { o.embedded = false; return true; }},
+    {L"--strict-encoding", nullptr, false, kText, Flag(&Options::strict_encoding)},
+    {L"--source-charset", nullptr, true, kText,
      [](Options& o, const std::wstring& v) {
          if (v == L"auto") o.source_text_code = DRV_SOURCE_TEXT_AUTO;
          else if (v == L"latin1") o.source_text_code = QM_SOURCE_TEXT_LATIN1;
@@ -115,8 +154,23 @@ const OptionRule kRules[] = {
          else return false;
          return true;
      }},
-    {L"-j", true, kConvert, [](Options& o, const std::wstring& v) { return ParseJobs(v, o.jobs); }},
-    {L"--json", false, kInfo, [](Options& o, const std::wstring&) { o.json = true; return true; }},
+    {L"--output", L"-o", true, kConvert, Text(&Options::output_folder)},
+    {L"--add-time", nullptr, false, kConvert, Flag(&Options::add_time)},
+    {L"--recursive", L"-r", false, kConvert, Flag(&Options::recursive)},
+    {L"--salvage", nullptr, false, kConvert, Flag(&Options::salvage)},
+    {L"--progress", nullptr, false, kConvert, Flag(&Options::progress)},
+    {L"--report", nullptr, true, kConvert, Text(&Options::report)},
+    {L"--files-from", nullptr, true, kConvert, Text(&Options::files_from)},
+    {L"--null", L"-0", false, kConvert, Flag(&Options::null_separated)},
+    {L"--overwrite", nullptr, true, kConvert,
+     [](Options& o, const std::wstring& v) {
+         if (v == L"ask") o.overwrite = OverwriteMode::Ask;
+         else if (v == L"yes") o.overwrite = OverwriteMode::Yes;
+         else if (v == L"no") o.overwrite = OverwriteMode::No;
+         return o.overwrite.has_value();
+     }},
+    {L"--jobs", L"-j", true, kConvert, [](Options& o, const std::wstring& v) { return ParseJobs(v, o.jobs); }},
+    {L"--json", nullptr, false, kInfo, Flag(&Options::json)},
 };
 
 unsigned CommandBit(const std::wstring& command) {
@@ -127,6 +181,13 @@ unsigned CommandBit(const std::wstring& command) {
     return 0;
 }
 
+const OptionRule* FindRule(const std::wstring& name, unsigned command) {
+    for (const OptionRule& rule : kRules)
+        if ((name == rule.name || (rule.short_name != nullptr && name == rule.short_name)) && (rule.commands & command) != 0)
+            return &rule;
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, std::wstring& error) {
@@ -134,8 +195,19 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
         error = L"no command given";
         return false;
     }
+    // Options that need no command: quillmark --version.
+    if (!arguments[0].empty() && arguments[0][0] == L'-') {
+        const OptionRule* rule = FindRule(arguments[0], kAll);
+        if (arguments[0] == L"--help" || arguments[0] == L"-h" || arguments[0] == L"--version" ||
+            arguments[0] == L"--list-encodings") {
+            (void)rule->apply(options, L"");
+            return true;
+        }
+        error = L"a command comes first: convert, cat, info or kind";
+        return false;
+    }
     options.command = arguments[0];
-    if (options.command == L"--help" || options.command == L"-h" || options.command == L"help") {
+    if (options.command == L"help") {
         options.help = true;
         options.command.clear();
         return true;
@@ -159,9 +231,7 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
         // "--name=value" is the same as "--name value".
         const size_t equals = argument.starts_with(L"--") ? argument.find(L'=') : std::wstring::npos;
         const std::wstring name = argument.substr(0, equals);
-        const OptionRule* rule = nullptr;
-        for (const OptionRule& candidate : kRules)
-            if (name == candidate.name && (candidate.commands & command) != 0) rule = &candidate;
+        const OptionRule* rule = FindRule(name, command);
         if (rule == nullptr || (!rule->takes_value && equals != std::wstring::npos)) {
             error = L"unknown option '" + argument + L"' for " + options.command;
             return false;
@@ -182,13 +252,13 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
             return false;
         }
     }
-    if (options.help) return true;
-    if (options.paths.empty()) {
+    if (options.help || options.version || options.list_encodings) return true;
+    if (options.paths.empty() && !options.files_from) {
         error = options.command + L" needs a file";
         return false;
     }
-    if (command == kCat && options.paths.size() != 1) {
-        error = L"cat takes one file";
+    if (options.null_separated && !options.files_from) {
+        error = L"-0 goes with --files-from";
         return false;
     }
     return true;
@@ -202,6 +272,11 @@ const wchar_t* HelpText(const std::wstring& command) {
         case kCat: return kCatHelp;
         default: return kOverview;
     }
+}
+
+std::wstring VersionText() {
+    const char* version = QM_VERSION;
+    return L"quillmark " + std::wstring(version, version + std::char_traits<char>::length(version));
 }
 
 }  // namespace quillmark::cli

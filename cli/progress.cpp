@@ -15,13 +15,11 @@ size_t Columns(const std::wstring& text) {
 
 }  // namespace
 
-void Progress::Done(const std::wstring& name, const std::wstring& status) {
-    std::lock_guard guard(lock_);
+void Progress::ShowDone(const std::wstring& name) {
     ++done_;
-    const std::wstring line =
-        L"[" + std::to_wstring(done_) + L"/" + std::to_wstring(total_) + L"] " + name + L": " + status;
+    if (!shown_) return;
+    const std::wstring line = L"[" + std::to_wstring(done_) + L"/" + std::to_wstring(total_) + L"] " + name;
     if (terminal_) {
-        ClearLine();
         Write(stderr, line);
         std::fflush(stderr);
         shown_columns_ = Columns(line);
@@ -32,8 +30,7 @@ void Progress::Done(const std::wstring& name, const std::wstring& status) {
 
 void Progress::Finish() {
     std::lock_guard guard(lock_);
-    if (shown_columns_ > 0) WriteLine(stderr, L"");
-    shown_columns_ = 0;
+    ClearLine();
 }
 
 // Blanks rather than a terminal escape, which older Windows consoles print.

@@ -1,9 +1,11 @@
-// Batch conversion speed: 2,000 builder documents (word processing,
-// spreadsheets, databases) converted by `quillmark convert` with -j 1 and with
-// -j equal to the cores (at most 8), and the engine's own cost per document
-// beside the dispatcher and the filter.
+// Batch conversion speed: 2,000 small builder documents (word processing,
+// spreadsheets, databases) and 200 large ones converted by `quillmark
+// convert` with -j 1, with -j equal to the cores (at most 8), and by the
+// baseline a user could build alone: xargs -P 8 of single-threaded runs. Then
+// the desktop engine's own cost per document beside the dispatcher and the
+// filter.
 //
-//   batch_bench [DOCUMENTS]
+//   batch_bench [SMALL_DOCUMENTS [LARGE_DOCUMENTS]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include <vector>
 
 #include "builder/cli/samples.h"
-#include "cli/quiet_window.h"
+#include "bench/batch/quiet_window.h"
 #include "engine/adding/adding.h"
 #include "engine/dispatch/call_layer.h"
 #include "engine/dispatch/drovix_dispatcher.h"
@@ -57,19 +59,30 @@ std::string Quoted(const std::string& text) {
     return quoted;
 }
 
-double TimeCommandLine(const fs::path& documents, const fs::path& output, int jobs) {
+double TimeShell(std::string command, const fs::path& output) {
     fs::remove_all(output);
-    std::string command = Quoted(QM_QUILLMARK) + " convert -j " + std::to_string(jobs) + " -o " +
-                          Quoted(output.string()) + " " + Quoted(documents.string()) + " >" +
-                          Quoted((output.parent_path() / "log").string()) + " 2>&1";
+    command += " >" + Quoted((output.parent_path() / "log").string()) + " 2>&1";
 #if defined(_WIN32)
     command = Quoted(command);  // cmd /c drops the outer quotes
 #endif
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double seconds = Seconds(start);
-    if (status != 0) std::fprintf(stderr, "batch_bench: quillmark ended with %d\n", status);
+    if (status != 0) std::fprintf(stderr, "batch_bench: %s ended with %d\n", command.c_str(), status);
     return seconds;
+}
+
+double TimeCommandLine(const fs::path& documents, const fs::path& output, int jobs) {
+    return TimeShell(Quoted(QM_QUILLMARK) + " convert -q -j " + std::to_string(jobs) + " -o " + Quoted(output.string()) +
+                         " " + Quoted(documents.string()),
+                     output);
+}
+
+// Eight single-threaded runs at a time, 50 documents each.
+double TimeXargs(const fs::path& documents, const fs::path& output) {
+    return TimeShell("find " + Quoted(documents.string()) + " -name '*.cwk' -print0 | xargs -0 -n 50 -P 8 " +
+                         Quoted(QM_QUILLMARK) + " convert -q -j 1 -o " + Quoted(output.string()),
+                     output);
 }
 
 // The dispatcher alone, then the engine's per-document routine over the
@@ -98,7 +111,7 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
 
     quillmark::SystemClock clock;
     quillmark::Engine engine(dispatcher, clock, L"");
-    quillmark::cli::QuietWindow window;
+    quillmark::bench::QuietWindow window;
     for (const fs::path& path : paths)
         quillmark::AddFileEntry(engine.files, window,
                                 quillmark::MakeCandidateEntry(path.filename().wstring(), path.parent_path().wstring()));
@@ -121,8 +134,8 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
     std::printf("engine overhead:             %.3f ms per document (goal: under 1 ms)\n", per_document_ms);
 }
 
-// One batch: the command line at -j 1 and at -j cores, then the engine's
-// own cost per document.
+// One batch: the command line at -j 1, at -j cores and the xargs baseline,
+// then the engine's own cost per document.
 void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text) {
     fs::remove_all(scratch);
     fs::create_directories(scratch / "documents");
@@ -131,11 +144,15 @@ void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text) {
     const int cores = static_cast<int>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
     const double one = TimeCommandLine(scratch / "documents", scratch / "out1", 1);
     const double many = TimeCommandLine(scratch / "documents", scratch / "outN", cores);
+    const double xargs = TimeXargs(scratch / "documents", scratch / "outX");
     std::printf("== %zu documents, %zu more bytes of text in each word-processing one\n", count, extra_text);
-    std::printf("-j 1:  %.2f s, %.0f documents per second\n", one, static_cast<double>(count) / one);
-    std::printf("-j %d:  %.2f s, %.0f documents per second\n", cores, many, static_cast<double>(count) / many);
+    std::printf("-j 1:      %.2f s, %.0f documents per second\n", one, static_cast<double>(count) / one);
+    std::printf("-j %d:      %.2f s, %.0f documents per second\n", cores, many, static_cast<double>(count) / many);
+    std::printf("xargs -P8: %.2f s, %.0f documents per second (single-threaded runs of 50)\n", xargs,
+                static_cast<double>(count) / xargs);
     std::printf("speed-up: %.2f on %d cores (%.2f of the cores; goal: at least 0.70)\n", one / many, cores,
                 one / many / cores);
+    std::printf("against xargs -P8: %.2f times as fast (goal: above 1)\n", xargs / many);
     MeasureEngineOverhead(paths, scratch);
     fs::remove_all(scratch);
 }
@@ -143,11 +160,13 @@ void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
+    const size_t small = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 2000;
+    const size_t large = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 200;
     const fs::path scratch = fs::temp_directory_path() / "qm-batch-bench";
+    std::printf("(figures are wall-clock times on a shared machine: expect noise)\n");
     // The samples as they are (a few hundred bytes of text each), then with
-    // a page-sized text.
-    MeasureBatch(scratch, count, 0);
-    MeasureBatch(scratch, count, 64 * 1024);
+    // a megabyte of text in each word-processing one.
+    MeasureBatch(scratch, small, 0);
+    MeasureBatch(scratch, large, 1024 * 1024);
     return 0;
 }

@@ -19,6 +19,12 @@ namespace quillmark::platform {
 // filled by the dispatcher).
 [[nodiscard]] std::wstring FromSystemCodePage(std::string_view text);
 
+#if !defined(_WIN32)
+// The bytes of a file name read with FromSystemCodePage, exactly as the
+// file system gave them (FromSystemCodePage keeps bytes that are no UTF-8).
+[[nodiscard]] std::string ToFileNameBytes(std::wstring_view text);
+#endif
+
 // UTF-8 to wide and back, for texts that are UTF-8 whatever the system uses.
 [[nodiscard]] std::wstring FromUtf8(std::string_view text);
 [[nodiscard]] std::string ToUtf8(std::wstring_view text);

@@ -11,7 +11,7 @@ namespace quillmark::platform {
 
 namespace {
 
-std::string Native(const std::wstring& path) { return ToUtf8(path); }
+std::string Native(const std::wstring& path) { return ToFileNameBytes(path); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
         if (name == "." || name == "..") continue;
         struct stat info {};
         const bool is_folder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        items.push_back({FromUtf8(name), is_folder});
+        items.push_back({FromSystemCodePage(name), is_folder});
     }
     ::closedir(listing);
     return true;

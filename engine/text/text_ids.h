@@ -19,19 +19,6 @@ inline constexpr int kOutputExists = 237;
 inline constexpr int kFailed = 238;
 inline constexpr int kStartCaption = 243;
 
-// Texts of the command line.
-inline constexpr int kCliConverted = 400;
-inline constexpr int kCliFailed = 401;
-inline constexpr int kCliSkipped = 402;
-inline constexpr int kCliNotAppleWorks = 403;
-inline constexpr int kCliNoSuchFile = 404;
-inline constexpr int kCliProtected = 405;
-inline constexpr int kCliOutputKept = 406;
-inline constexpr int kCliPathRefused = 407;
-inline constexpr int kCliNothingFound = 408;
-inline constexpr int kCliNoProperties = 409;
-inline constexpr int kCliOutputIsSource = 410;
-
 }  // namespace quillmark::text
 
 #endif

@@ -1,187 +1,172 @@
-// The command line end to end: the real dispatcher and filter on documents
-// made by the document builder, run as the user runs it.
-#include <gtest/gtest.h>
+// The command line's conventions: usage, help and version, messages in three
+// languages that name the path and the reason, encoding names, cat, kind and
+// info, and file names as the file system has them.
+#include "tests/cli/cli_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
-
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#endif
-
-#include "builder/cli/samples.h"
-#include "builder/document_builder.h"
-#include "tests/engine/support/scratch_folder.h"
-
+namespace quillmark::testing {
 namespace {
 
-namespace fs = std::filesystem;
-using quillmark::testing::ScratchFolder;
-
-std::string Quoted(const std::string& text) {
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    CliTest() {
-        fs::create_directories(scratch.path() / "docs");
-        for (const awbuilder::Sample& sample : awbuilder::Samples())
-            EXPECT_TRUE(sample.document.WriteFile((scratch.path() / "docs" / sample.file_name).string()));
-        // More documents than workers, so that several run at once.
-        for (int i = 0; i < 24; ++i) {
-            awbuilder::Document document;
-            document.header.title = "Note " + std::to_string(i);
-            document.AddTextZone({awbuilder::Text("Note number " + std::to_string(i)), awbuilder::ParagraphEnd(),
-                                  awbuilder::Text(std::string(static_cast<size_t>(i + 1) * 300, 'a' + i % 26))});
-            EXPECT_TRUE(document.WriteFile((scratch.path() / "docs" / ("note" + std::to_string(i) + ".cwk")).string()));
-        }
-    }
-
-    std::string Path(const std::string& relative) const { return (scratch.path() / relative).make_preferred().string(); }
-
-    Outcome Run(const std::vector<std::string>& arguments) const {
-        std::string command = Quoted(QM_QUILLMARK);
-        for (const std::string& argument : arguments) {
-            command += ' ';
-            command += Quoted(argument);
-        }
-        command += " <" + Quoted(Path("no-input")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr"));
-        scratch.Write("no-input", "");
-#if defined(_WIN32)
-        command = Quoted(command);  // cmd /c drops the outer quotes
-#endif
-        Outcome outcome;
-        const int raw = std::system(command.c_str());
-#if defined(_WIN32)
-        outcome.status = raw;
-#else
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-        outcome.out = scratch.Read("stdout");
-        outcome.err = scratch.Read("stderr");
-        return outcome;
-    }
-
-    std::map<std::string, std::string> Texts(const std::string& relative) const {
-        std::map<std::string, std::string> texts;
-        for (const auto& item : fs::directory_iterator(scratch.path() / relative))
-            texts[item.path().filename().string()] = scratch.Read(relative + "/" + item.path().filename().string());
-        return texts;
-    }
-
-    ScratchFolder scratch;
-};
-
-TEST_F(CliTest, TheTextIsTheSameWhateverTheNumberOfJobs) {
-    const Outcome one = Run({"convert", "-j", "1", "-o", Path("one"), Path("docs")});
-    const Outcome eight = Run({"convert", "-j", "8", "-o", Path("eight"), Path("docs")});
-    ASSERT_EQ(one.status, 0) << one.err;
-    ASSERT_EQ(eight.status, 0) << eight.err;
-    const auto texts = Texts("one");
-    EXPECT_EQ(texts.size(), awbuilder::Samples().size() + 24);
-    EXPECT_EQ(texts, Texts("eight"));
-    EXPECT_NE(texts.at("note3.txt").find("Note number 3"), std::string::npos);
-    EXPECT_NE(texts.at("budget.txt").find("Rent"), std::string::npos);
-    EXPECT_NE(eight.err.find(std::to_string(texts.size()) + " converted, 0 failed, 0 skipped"), std::string::npos);
-}
-
-TEST_F(CliTest, ProblemFilesAreNamedAndTheOthersStillConverted) {
-    scratch.Write("docs/plain.txt", "not a document");
-    const Outcome outcome =
-        Run({"convert", "-o", Path("out"), Path("docs/letter.cwk"), Path("docs/plain.txt"), Path("docs/missing.cwk")});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find(Path("docs/plain.txt") + ": Failed! not an AppleWorks document"), std::string::npos)
-        << outcome.err;
-    EXPECT_NE(outcome.err.find(Path("docs/missing.cwk") + ": Failed! no such file or folder"), std::string::npos);
-    EXPECT_NE(outcome.err.find("1 converted, 2 failed, 0 skipped"), std::string::npos);
-    const auto texts = Texts("out");
-    ASSERT_EQ(texts.size(), 1u) << "nothing but the converted document's text";
-    EXPECT_NE(texts.at("letter.txt").find("Dear reader,"), std::string::npos);
-}
-
-TEST_F(CliTest, AnOutputFolderThatCannotBeWrittenFailsEachDocumentByName) {
-    scratch.Write("blocker", "a file where the folder should be");
-    const Outcome outcome = Run({"convert", "-o", Path("blocker/out"), Path("docs/letter.cwk")});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find(Path("docs/letter.cwk") + ": Failed!"), std::string::npos) << outcome.err;
-    EXPECT_EQ(scratch.Read("blocker"), "a file where the folder should be");
-}
-
-TEST_F(CliTest, AnExistingTextIsKeptOrReplacedAsTold) {
-    ASSERT_EQ(Run({"convert", "-o", Path("out"), Path("docs/letter.cwk")}).status, 0);
-    scratch.Write("out/letter.txt", "mine");
-    const Outcome kept = Run({"convert", "-o", Path("out"), Path("docs/letter.cwk")});
-    EXPECT_EQ(kept.status, 0);
-    EXPECT_NE(kept.err.find("0 converted, 0 failed, 1 skipped"), std::string::npos) << kept.err;
-    EXPECT_EQ(scratch.Read("out/letter.txt"), "mine");
-    ASSERT_EQ(Run({"convert", "--overwrite", "yes", "-o", Path("out"), Path("docs/letter.cwk")}).status, 0);
-    EXPECT_NE(scratch.Read("out/letter.txt").find("Dear reader,"), std::string::npos);
-}
-
-// The letter holds the bytes E9 and E8: "é" and "è" in Latin-1, "È" and
-// "Ë" in Mac Roman.
-TEST_F(CliTest, TheSourceCharsetDecidesHowTheDocumentsBytesRead) {
+TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
     const struct {
-        const char* charset;
-        const char* text;
-    } cases[] = {{"auto", "Caf\xc3\xa9 cr\xc3\xa8me."},
-                 {"latin1", "Caf\xc3\xa9 cr\xc3\xa8me."},
-                 {"mac-roman", "Caf\xc3\x88 cr\xc3\x8bme."}};
+        std::vector<std::string> arguments;
+        const char* said;
+    } cases[] = {
+        {{"convert"}, "convert needs a file"},
+        {{"convert", "-j", "0", "x"}, "bad value '0' for -j"},
+        {{"convert", "--overwrite", "maybe", "x"}, "bad value 'maybe'"},
+        {{"convert", "--eol", "lfcr", "x"}, "bad value 'lfcr' for --eol"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"cat", "--salvage", "x"}, "unknown option '--salvage' for cat"},
+        {{"convert", "-0", "x"}, "-0 goes with --files-from"},
+        {{"convert", "-e", "EBCDIC", "x"}, "unknown encoding 'EBCDIC'"},
+        {{"cat", "-e", "klingon", "x"}, "  Shift_JIS (sjis, shift-jis)"},
+    };
     for (const auto& c : cases) {
-        const std::string folder = std::string("out-") + c.charset;
-        ASSERT_EQ(Run({"convert", "--source-charset", c.charset, "-o", Path(folder), Path("docs/letter.cwk")}).status, 0);
-        EXPECT_NE(scratch.Read(folder + "/letter.txt").find(c.text), std::string::npos) << c.charset;
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments[0] << " " << c.said;
+        EXPECT_TRUE(Contains(outcome.err, c.said)) << outcome.err;
     }
+    const Outcome two_to_standard_output = Run({"convert", "-o", "-", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
+    EXPECT_EQ(two_to_standard_output.status, 2);
+    EXPECT_FALSE(std::filesystem::exists("-")) << "no folder named -";
 }
 
-TEST_F(CliTest, MessagesFollowTheLanguage) {
-    const Outcome japanese = Run({"convert", "--lang", "ja", "-o", Path("out"), Path("docs/missing.cwk")});
-    EXPECT_NE(japanese.err.find("変換は失敗 ファイルまたはフォルダが見つかりません"), std::string::npos) << japanese.err;
-    const Outcome chinese = Run({"kind", "--lang", "zh", Path("docs/missing.cwk")});
-    EXPECT_NE(chinese.err.find("找不到文件或文件夹"), std::string::npos) << chinese.err;
+TEST_F(CliTest, HelpVersionAndTheEncodingList) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"Usage: quillmark COMMAND", "--eol lf|crlf|cr", "--files-from FILE", "Usage: quillmark cat"})
+        EXPECT_TRUE(Contains(help.out, part)) << part;
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("quillmark ")) << version.out;
+    EXPECT_EQ(Run({"convert", "--version"}).out, version.out);
+    Outcome list = Run({"--list-encodings"});
+    list.out = Plain(list.out);
+    EXPECT_EQ(list.status, 0);
+    for (const char* line : {"UTF-16 (utf-16le, utf-16be, utf16)\n", "ISO-8859-1 (latin1, latin-1, iso8859-1)\n",
+                             "ChineseBIG5 (big5)\n", "GB18030\n", "KoreanKSC (euc-kr, ksc5601)\n"})
+        EXPECT_TRUE(Contains(list.out, line)) << line;
 }
 
-TEST_F(CliTest, CatKindAndInfoReadTheSameDocument) {
-    ASSERT_EQ(Run({"convert", "-o", Path("out"), Path("docs/letter.cwk")}).status, 0);
-    const Outcome cat = Run({"cat", Path("docs/letter.cwk")});
-    EXPECT_EQ(cat.status, 0) << cat.err;
-    EXPECT_EQ(cat.out, scratch.Read("out/letter.txt"));
+// Aliases and names in any case give the bytes of the encoding they stand
+// for; a name that says its byte order sets it.
+TEST_F(CliTest, EncodingNamesInAnyCaseAndTheirAliases) {
+    const struct {
+        std::vector<std::string> alias;
+        std::vector<std::string> canonical;
+    } cases[] = {
+        {{"-e", "utf8"}, {"-e", "UTF-8"}},
+        {{"-e", "Shift_jis"}, {"-e", "Shift_JIS"}},
+        {{"-e", "sjis"}, {"-e", "Shift_JIS"}},
+        {{"-e", "CP932"}, {"-e", "WINDOWS31J"}},
+        {{"-e", "big5"}, {"-e", "ChineseBIG5"}},
+        {{"-e", "gbk"}, {"-e", "ChineseGBK"}},
+        {{"-e", "euc-kr"}, {"-e", "KoreanKSC"}},
+        {{"-e", "iso-2022-jp"}, {"-e", "ISO-2022-JP"}},
+        {{"-e", "latin1"}, {"-e", "ISO-8859-1"}},
+        {{"-e", "ucs-2"}, {"-e", "ISO-10646-UCS-2"}},
+        {{"-e", "utf-16le"}, {"-e", "UTF-16", "--little-endian"}},
+        {{"-e", "utf-16be", "--little-endian"}, {"-e", "UTF-16"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> alias = {"cat"}, canonical = {"cat"};
+        alias.insert(alias.end(), c.alias.begin(), c.alias.end());
+        canonical.insert(canonical.end(), c.canonical.begin(), c.canonical.end());
+        alias.push_back(Path("docs/japanese.cwk"));
+        canonical.push_back(Path("docs/japanese.cwk"));
+        const Outcome by_alias = Run(alias);
+        const Outcome by_name = Run(canonical);
+        EXPECT_EQ(by_alias.status, 0) << c.alias[1] << by_alias.err;
+        EXPECT_EQ(by_alias.out, by_name.out) << c.alias[1];
+    }
+    EXPECT_EQ(Run({"cat", "-e", "utf-16le", Path("docs/letter.cwk")}).out.substr(0, 2), "\xff\xfe");
+}
 
-    const Outcome kind = Run({"kind", Path("docs/budget.cwk"), Path("docs/contacts.cwk")});
-    EXPECT_EQ(kind.status, 0);
-    EXPECT_NE(kind.out.find("Apple Works SS, protection 0"), std::string::npos) << kind.out;
-    EXPECT_NE(kind.out.find("Apple Works DB, protection 0"), std::string::npos);
+// Every message names the path and says why, in the language chosen, and
+// never as the reader's raw code name.
+TEST_F(CliTest, MessagesNameThePathAndTheReasonInThreeLanguages) {
+    scratch.Write("docs/plain.txt", "not a document");
+    awbuilder::Document drawing;
+    drawing.header.kind = awbuilder::DocumentKind::Drawing;
+    drawing.AddObjectZone({awbuilder::PlainObject()});
+    WriteDocument("docs/drawing.cwk", drawing);
+    const struct {
+        const char* lang;
+        std::string file;
+        const char* said;
+    } cases[] = {
+        {"en", "docs/missing.cwk", "missing.cwk: no such file or folder"},
+        {"ja", "docs/missing.cwk", "missing.cwk: ファイルまたはフォルダが見つかりません"},
+        {"zh", "docs/missing.cwk", "missing.cwk: 找不到文件或文件夹"},
+        {"en", "docs/plain.txt", "plain.txt: not an AppleWorks document"},
+        {"ja", "docs/plain.txt", "plain.txt: AppleWorks の文書ではありません"},
+        {"zh", "docs/plain.txt", "plain.txt: 不是 AppleWorks 文档"},
+        {"en", "docs/drawing.cwk", "drawing.cwk: no text (a drawing document)"},
+        {"ja", "docs/drawing.cwk", "drawing.cwk: テキストがありません（ドローの文書）"},
+        {"zh", "docs/drawing.cwk", "drawing.cwk: 没有文本（绘图文档）"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run({"convert", "--lang", c.lang, "-o", Path("out"), Path(c.file)});
+        EXPECT_TRUE(Contains(outcome.err, c.said)) << c.lang << ": " << outcome.err;
+        EXPECT_FALSE(Contains(outcome.err, "StringFound")) << outcome.err;
+        EXPECT_FALSE(Contains(outcome.err, "overwrite the source")) << "the window program's notices stay there";
+    }
+    const Outcome beside = Run({"convert", Path("docs/letter.cwk")});
+    EXPECT_EQ(beside.status, 0);
+    EXPECT_EQ(beside.err, "1 converted, 0 without text, 0 failed, 0 skipped\n") << "nothing but the summary";
+}
+
+TEST_F(CliTest, KindInWordsAndInfoWithOnlyThePropertiesTheDocumentHas) {
+    Outcome kind = Run({"kind", Path("docs/budget.cwk"), Path("docs/contacts.cwk"), Path("docs/letter.cwk")});
+    kind.out = Plain(kind.out);
+    EXPECT_EQ(kind.status, 0) << kind.err;
+    EXPECT_TRUE(Contains(kind.out, "budget.cwk: spreadsheet, AppleWorks 6\n")) << kind.out;
+    EXPECT_TRUE(Contains(kind.out, "contacts.cwk: database, AppleWorks 6\n"));
+    EXPECT_TRUE(Contains(kind.out, "letter.cwk: word processing, AppleWorks 6\n"));
 
     const Outcome info = Run({"info", Path("docs/letter.cwk")});
     EXPECT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find("TITLE: A letter"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("AUTHOR: Ada Palmer"), std::string::npos);
-    EXPECT_NE(info.out.find("CATEGORY: Correspondence"), std::string::npos);
+    EXPECT_EQ(Plain(info.out),
+              "TITLE: A letter\nAUTHOR: Ada Palmer\nKEYWORD: letter, sample\nCOMMENT: Word processing in Western "
+              "text\nCATEGORY: Correspondence\n");
     const Outcome json = Run({"info", "--json", Path("docs/letter.cwk")});
-    EXPECT_NE(json.out.find("\"TITLE\": \"A letter\""), std::string::npos) << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"TITLE\": \"A letter\"")) << json.out;
+    EXPECT_FALSE(Contains(json.out, "MANAGER"));
 }
 
-TEST_F(CliTest, UsageErrorsExitWithTwo) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"convert"}, {"convert", "-j", "0", "x"}, {"convert", "--overwrite", "maybe", "x"},
-          {"convert", "-e", "EBCDIC", Path("docs")}, {"frobnicate"}, {"cat", "a", "b"}}) {
-        EXPECT_EQ(Run(arguments).status, 2) << arguments[0];
-    }
-    const Outcome help = Run({"convert", "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--source-charset"), std::string::npos);
+TEST_F(CliTest, CatTakesSeveralDocumentsAndStandardInput) {
+    ASSERT_EQ(Run({"convert", "-o", Path("out"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}).status, 0);
+    const std::string letter = scratch.Read("out/letter.txt"), budget = scratch.Read("out/budget.txt");
+    const Outcome both = Run({"cat", Path("docs/letter.cwk"), "-"}, "docs/budget.cwk");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, letter + budget);
+    const Outcome one = Run({"convert", "-o", "-", Path("docs/budget.cwk")});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, budget);
+    const Outcome with_missing = Run({"cat", Path("docs/missing.cwk"), Path("docs/letter.cwk")});
+    EXPECT_EQ(with_missing.status, 1);
+    EXPECT_EQ(with_missing.out, letter) << "the others are still written";
 }
+
+#if !defined(_WIN32)
+// Old Mac archives name files in Latin-1 or Mac Roman bytes, and deep trees
+// give paths longer than the reader's 259 bytes.
+TEST_F(CliTest, NamesOfAnyBytesAndPathsOfAnyLength) {
+    const std::string latin1_name = "caf\xe9.cwk";
+    std::string deep = "deep";
+    while (deep.size() < 400) deep += "/a-folder-with-a-rather-long-name";
+    WriteDocument("tree/" + latin1_name, Note("Latin-1 name"));
+    WriteDocument("tree/" + deep + "/note.cwk", Note("Deep down"));
+    const Outcome outcome = Run({"convert", "-r", "-o", Path("out"), Path("tree")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(scratch.Read("out/caf\xe9.txt"), "Latin-1 name\n");
+    EXPECT_EQ(scratch.Read("out/" + deep + "/note.txt"), "Deep down\n");
+    const Outcome cat = Run({"cat", Path("tree/" + deep + "/note.cwk"), Path("tree/" + latin1_name)});
+    EXPECT_EQ(cat.out, "Deep down\nLatin-1 name\n") << cat.err;
+    const Outcome kind = Run({"kind", Path("tree/" + latin1_name)});
+    EXPECT_TRUE(Contains(kind.out, latin1_name + ": word processing")) << "the name as its bytes: " << kind.out;
+}
+#endif
 
 }  // namespace
+}  // namespace quillmark::testing

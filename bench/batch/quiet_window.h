@@ -1,12 +1,12 @@
 // The engine's window for a program without one: every control request is
 // ignored and a message box is answered OK without being shown.
-#ifndef QM_CLI_QUIET_WINDOW_H
-#define QM_CLI_QUIET_WINDOW_H
+#ifndef QM_BENCH_BATCH_QUIET_WINDOW_H
+#define QM_BENCH_BATCH_QUIET_WINDOW_H
 
 #include "engine/main_window.h"
 #include "engine/platform/message_box.h"
 
-namespace quillmark::cli {
+namespace quillmark::bench {
 
 class QuietWindow : public MainWindow {
 public:
@@ -25,6 +25,6 @@ private:
     std::atomic<int32_t> running_{1};
 };
 
-}  // namespace quillmark::cli
+}  // namespace quillmark::bench
 
 #endif

@@ -1,0 +1,68 @@
+#include "cli/documents.h"
+
+#include <algorithm>
+#include <set>
+
+#include "cli/files.h"
+#include "cli/texts.h"
+#include "engine/platform/code_page.h"
+#include "engine/platform/file_system.h"
+
+namespace quillmark::cli {
+
+void DocumentGathering::AddPath(const std::wstring& path) {
+    switch (KindOfPath(path)) {
+        case PathKind::Folder: AddFolder(path, L""); break;
+        case PathKind::Missing: problems.push_back({path, Say(Msg::NoSuchFile)}); break;
+        case PathKind::Other: problems.push_back({path, Say(Msg::NotRegularFile)}); break;
+        case PathKind::File: documents.push_back({path, L"", true}); break;
+    }
+}
+
+// Entries in name order, so that a tree gives the same list, report and
+// names every time, whatever order the file system keeps.
+void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring& relative) {
+    std::set<FolderIdentity> entered;
+    std::vector<std::pair<std::wstring, std::wstring>> pending{{folder, relative}};
+    while (!pending.empty()) {
+        const auto [here, below] = pending.back();
+        pending.pop_back();
+        FolderIdentity identity;
+        if (IdentifyFolder(here, identity) && !entered.insert(identity).second) continue;
+        std::vector<FolderEntry> entries;
+        int error_number = 0;
+        if (!ListEntries(here, entries, error_number)) {
+            problems.push_back({here, Say(Msg::CannotRead, {SystemReason(error_number)})});
+            continue;
+        }
+        std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        const std::wstring prefix = platform::WithTrailingSeparator(here);
+        std::vector<std::pair<std::wstring, std::wstring>> subfolders;
+        for (const FolderEntry& entry : entries) {
+            if (entry.type == EntryType::File) documents.push_back({prefix + entry.name, below, false});
+            if (entry.type == EntryType::Folder && recursive_)
+                subfolders.push_back({prefix + entry.name, below + entry.name + platform::kPathSeparator});
+        }
+        // Taken from the back: reversed, the first subfolder comes next.
+        pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+    }
+}
+
+bool DocumentGathering::AddList(std::FILE* list, bool null_separated) {
+    if (list == nullptr) return false;
+    const int separator = null_separated ? '\0' : '\n';
+    std::string name;
+    for (int c; (c = std::fgetc(list)) != EOF;) {
+        if (c != separator) {
+            name += static_cast<char>(c);
+            continue;
+        }
+        if (!null_separated && !name.empty() && name.back() == '\r') name.pop_back();
+        if (!name.empty()) AddPath(platform::FromSystemCodePage(name));
+        name.clear();
+    }
+    if (!name.empty()) AddPath(platform::FromSystemCodePage(name));
+    return !std::ferror(list);
+}
+
+}  // namespace quillmark::cli

@@ -1,0 +1,49 @@
+// The documents a convert command works on: the files named, the documents
+// in the folders named (with --recursive the whole tree, each folder entered
+// once however it is reached, so a link back up is no loop), and the paths
+// listed in a --files-from list.
+#ifndef QM_CLI_DOCUMENTS_H
+#define QM_CLI_DOCUMENTS_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quillmark::cli {
+
+struct FoundDocument {
+    std::wstring path;
+    // The folders between the folder named and the document, each followed
+    // by a separator; empty for a file named itself.
+    std::wstring relative_folder;
+    // Named by the user, so that a file that is no document is an error; in
+    // a scanned folder it is passed over.
+    bool named = true;
+};
+
+struct PathProblem {
+    std::wstring path;
+    std::wstring text;
+};
+
+class DocumentGathering {
+public:
+    explicit DocumentGathering(bool recursive) : recursive_(recursive) {}
+
+    void AddPath(const std::wstring& path);
+    // Each line (or NUL-separated name) of the list is a path. False when
+    // the list cannot be read.
+    [[nodiscard]] bool AddList(std::FILE* list, bool null_separated);
+
+    std::vector<FoundDocument> documents;
+    std::vector<PathProblem> problems;
+
+private:
+    void AddFolder(const std::wstring& folder, const std::wstring& relative);
+
+    bool recursive_;
+};
+
+}  // namespace quillmark::cli
+
+#endif

@@ -1,0 +1,98 @@
+#include "cli/extraction.h"
+
+#include "cli/texts.h"
+#include "contracts/caldrun.h"
+#include "contracts/merrow.h"
+#include "contracts/result_codes.h"
+#include "engine/adding/adding.h"
+
+namespace quillmark::cli {
+
+namespace {
+
+// The error callback has no argument of its own; the extraction runs on
+// the caller's thread, so a per-thread count is the document's.
+thread_local int embedded_failures = 0;
+
+int32_t QM_CALL CountEmbeddedFailures(const OleErrRecord* record) {
+    if (record == nullptr || record->code == 0) return 0;
+    // An embedded document without text is no failure of the one around it.
+    if (record->level > 0 && record->code != QM_ERR_NO_TEXT) ++embedded_failures;
+    return 1;
+}
+
+struct StreamTarget {
+    LineEndWriter& writer;
+    const std::atomic<int>& stop;
+    bool failed = false;
+};
+
+int32_t QM_CALL WriteToTarget(void* context, int32_t length, const void* bytes) {
+    auto& target = *static_cast<StreamTarget*>(context);
+    if (target.stop != 0 || !target.writer.Write(bytes, static_cast<size_t>(length))) {
+        target.failed = true;
+        return -1;
+    }
+    return length;
+}
+
+struct KindText {
+    const char* name;
+    Msg word;
+};
+const KindText kKindTexts[] = {
+    {"Apple Works WP", Msg::KindWordProcessing}, {"Apple Works SS", Msg::KindSpreadsheet},
+    {"Apple Works DB", Msg::KindDatabase},       {"Apple Works DR", Msg::KindDrawing},
+    {"Apple Works PT", Msg::KindPainting},       {"Apple Works PR", Msg::KindPresentation},
+};
+
+}  // namespace
+
+Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, const TextRequest& request,
+                       LineEndWriter& writer, const std::atomic<int>& stop) {
+    Extraction extraction;
+    StreamTarget target{writer, stop};
+    MerrowStream stream = MerrowStreamFromCallback(WriteToTarget, &target);
+    if (stream == nullptr) {
+        extraction.code = QM_ERR_NO_MEMORY;
+        return extraction;
+    }
+    embedded_failures = 0;
+    const uint32_t substituted_before = CdrSubstitutedCount();
+    extraction.code =
+        dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures, request.source_text_code);
+    MerrowReleaseStream(stream);
+    extraction.substituted = CdrSubstitutedCount() - substituted_before;
+    extraction.embedded_passed_over = embedded_failures;
+    // A damaged document's text so far is ended like any other.
+    extraction.sink_failed = target.failed || !writer.Finish();
+    extraction.bytes = writer.BytesWritten();
+    return extraction;
+}
+
+DocumentKind DetectKind(Dispatcher& dispatcher, const std::string& reader_path) {
+    DocumentKind kind;
+    FileKindInfo info{};
+    kind.code = dispatcher.GetFileKind(reader_path.c_str(), info);
+    info.kind_name[sizeof info.kind_name - 1] = '\0';
+    kind.name = info.kind_name;
+    kind.protection = info.protection;
+    if (kind.code == 0 && !IsAppleWorksKind(kind.name)) kind.code = QM_ERR_NOT_SUPPORTED;
+    return kind;
+}
+
+std::wstring KindWord(const std::string& kind_name) {
+    for (const KindText& kind : kKindTexts)
+        if (kind_name == kind.name) return Say(kind.word);
+    return Say(Msg::KindUnknown);
+}
+
+std::wstring KindInWords(const std::string& kind_name, int first_byte) {
+    std::wstring words = KindWord(kind_name);
+    if (first_byte >= 4 && first_byte <= 6) words += L", " + Say(Msg::AppleWorksVersion, {std::to_wstring(first_byte)});
+    return words;
+}
+
+bool IsPictureKind(const std::string& kind_name) { return kind_name == "Apple Works DR" || kind_name == "Apple Works PT"; }
+
+}  // namespace quillmark::cli

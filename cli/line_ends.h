@@ -1,0 +1,54 @@
+// The text's line ends as the user asked for them. The reader ends
+// paragraphs with CR and table rows with LF; the command line writes every
+// line end (CR, LF, or CR LF) in the one form chosen, and ends the text with
+// one, as text tools expect. It works on the output encoding's code units
+// (two bytes for UCS-2 and UTF-16, four for UCS-4, else one: the multi-byte
+// encodings offered never use the bytes of CR and LF inside a character), as
+// the text streams through, without a second pass.
+#ifndef QM_CLI_LINE_ENDS_H
+#define QM_CLI_LINE_ENDS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quillmark::cli {
+
+enum class LineEnd { Lf, CrLf, Cr };
+
+class LineEndWriter {
+public:
+    // sink writes all the bytes it is given, or returns false.
+    using Sink = std::function<bool(const char* bytes, size_t length)>;
+
+    LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink);
+
+    [[nodiscard]] bool Write(const void* bytes, size_t length);
+    // Adds a line end after a last line without one.
+    [[nodiscard]] bool Finish();
+
+    // Bytes handed to the sink so far.
+    [[nodiscard]] uint64_t BytesWritten() const { return bytes_written_; }
+
+private:
+    void PutUnit(uint32_t unit);
+    void PutLineEnd();
+    [[nodiscard]] bool Flush();
+
+    int unit_size_;
+    bool big_endian_;
+    LineEnd line_end_;
+    Sink sink_;
+    std::string out_;
+    uint8_t partial_[4] = {};
+    int partial_size_ = 0;
+    bool after_cr_ = false;        // the last unit was a CR (a following LF belongs to it)
+    bool at_line_start_ = true;    // nothing since the last line end (or nothing at all)
+    bool wrote_text_ = false;
+    uint64_t bytes_written_ = 0;
+};
+
+}  // namespace quillmark::cli
+
+#endif

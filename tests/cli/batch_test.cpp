@@ -1,0 +1,227 @@
+// Batches that tell the truth: exit status and summary, folders mirrored
+// under -o with a name of its own for every document, damaged documents,
+// the report, lists of files, and the real documents.
+#include <fstream>
+#include <set>
+
+#include "tests/cli/cli_fixture.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillmark::testing {
+namespace {
+
+// Text, then a zone whose length word cuts it short.
+awbuilder::Document Damaged() {
+    awbuilder::Document document;
+    document.AddTextZone({awbuilder::Text("Readable part."), awbuilder::ParagraphEnd()});
+    document.AddTextZone({awbuilder::Text("Lost part.")}).entry.length = 3;
+    return document;
+}
+
+awbuilder::Document Drawing() {
+    awbuilder::Document document;
+    document.header.kind = awbuilder::DocumentKind::Drawing;
+    document.AddObjectZone({awbuilder::PlainObject()});
+    return document;
+}
+
+TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
+    WriteDocument("docs/damaged.cwk", Damaged());
+    WriteDocument("docs/drawing.cwk", Drawing());
+    scratch.Write("kept/letter.txt", "mine");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* summary;
+    } cases[] = {
+        {{"-o", Path("a"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,
+         "2 converted, 0 without text, 0 failed, 0 skipped"},
+        {{"-o", Path("b"), Path("docs/drawing.cwk")}, 0, "0 converted, 1 without text, 0 failed, 0 skipped"},
+        {{"-o", Path("c"), Path("docs/letter.cwk"), Path("docs/damaged.cwk")}, 1,
+         "1 converted, 0 without text, 1 failed, 0 skipped"},
+        {{"-o", Path("kept"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,
+         "1 converted, 0 without text, 0 failed, 1 skipped (1 because the text file exists; say --overwrite yes to "
+         "replace)"},
+        {{"-o", Path("d"), Path("docs/missing.cwk")}, 1, "0 converted, 0 without text, 1 failed, 0 skipped"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.summary << "\n" << outcome.err;
+        EXPECT_TRUE(Contains(outcome.err, std::string(c.summary) + "\n")) << outcome.err;
+    }
+    EXPECT_TRUE(Tree("b").empty()) << "no text, no file";
+    EXPECT_EQ(Tree("c").size(), 1u) << "the damaged document's text is not kept";
+    EXPECT_EQ(scratch.Read("kept/letter.txt"), "mine");
+    const Outcome nothing = Run({"convert", "-o", Path("e"), Path("a")});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_TRUE(Contains(nothing.err, "no AppleWorks documents found")) << nothing.err;
+}
+
+TEST_F(CliTest, SalvageKeepsTheTextOfADamagedDocument) {
+    WriteDocument("docs/damaged.cwk", Damaged());
+    const Outcome salvaged = Run({"convert", "--salvage", "-o", Path("out"), Path("docs/damaged.cwk")});
+    EXPECT_EQ(salvaged.status, 1);
+    EXPECT_TRUE(Contains(salvaged.err, "damaged.cwk: damaged: the text read so far was kept")) << salvaged.err;
+    EXPECT_EQ(scratch.Read("out/damaged.txt"), Eol("Readable part.\n\n"));
+    const Outcome cat = Run({"cat", Path("docs/damaged.cwk")});
+    EXPECT_EQ(cat.status, 1);
+    EXPECT_EQ(cat.out, Eol("Readable part.\n\n"));
+    EXPECT_TRUE(Contains(cat.err, "damaged.cwk: damaged (text read so far kept with --salvage)")) << cat.err;
+}
+
+// Three doc.cwk in different folders once gave one doc.txt and exit 0.
+TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
+    WriteDocument("tree/doc.cwk", Note("top"));
+    WriteDocument("tree/a/doc.cwk", Note("in a"));
+    WriteDocument("tree/a/b/doc.cwk", Note("in a/b"));
+    WriteDocument("tree/a/b/doc.cws", Note("a second doc in a/b"));
+    scratch.Write("tree/a/readme.txt", "not a document");
+    const std::string letter = Run({"cat", Path("docs/letter.cwk")}).out;
+    const Outcome outcome = Run({"convert", "--recursive", "-o", Path("out"), Path("tree"), Path("docs/letter.cwk")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::map<std::string, std::string> expected = {{"doc.txt", Eol("top\n")},
+                                                         {"a/doc.txt", Eol("in a\n")},
+                                                         {"a/b/doc.txt", Eol("in a/b\n")},
+                                                         {"a/b/doc_2.txt", Eol("a second doc in a/b\n")},
+                                                         {"letter.txt", letter}};
+    EXPECT_EQ(Tree("out"), expected);
+    EXPECT_TRUE(Contains(outcome.err, "5 converted, 0 without text, 0 failed, 0 skipped")) << outcome.err;
+    EXPECT_EQ(Run({"convert", "-o", Path("top"), Path("tree")}).status, 0);
+    EXPECT_EQ(Tree("top").size(), 1u) << "the top level only";
+    const Outcome shown = Run({"convert", "--progress", "-r", "-o", Path("shown"), Path("tree")});
+    EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n")) << "progress shows the relative path: " << shown.err;
+}
+
+#if !defined(_WIN32)
+TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
+    WriteDocument("tree/a/doc.cwk", Note("in a"));
+    ASSERT_EQ(::symlink("..", Path("tree/a/up").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("tree/a/pipe.cwk").c_str(), 0600), 0);
+    const Outcome outcome = Shell("timeout 20 " + Quoted(QM_QUILLMARK) + " convert -r -o " + Quoted(Path("out")) + " " +
+                                  Quoted(Path("tree")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}}));
+}
+#endif
+
+TEST_F(CliTest, TheReportHasALineForEveryDocument) {
+    WriteDocument("docs/damaged.cwk", Damaged());
+    WriteDocument("docs/drawing.cwk", Drawing());
+    const Outcome outcome = Run({"convert", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
+                                 Path("docs/japanese.cwk"), Path("docs/damaged.cwk"), Path("docs/drawing.cwk"),
+                                 Path("docs/missing.cwk")});
+    EXPECT_EQ(outcome.status, 1);
+    std::vector<std::string> lines;
+    std::ifstream report(Path("report.jsonl"));
+    for (std::string line; std::getline(report, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string japanese_text = scratch.Read("out/japanese.txt");
+    EXPECT_TRUE(Contains(lines[0], "\"output\": \"" + JsonPath(Path("out/japanese.txt")) + "\", \"kind\": \"word processing, "
+                                   "AppleWorks 6\", \"result\": \"converted\", \"code\": 0, \"bytes\": " +
+                                   std::to_string(japanese_text.size()) + ", \"substituted\": 21"))
+        << lines[0];
+    EXPECT_TRUE(Contains(lines[1], "\"output\": null") && Contains(lines[1], "\"result\": \"failed\", \"code\": 3000"))
+        << lines[1];
+    EXPECT_TRUE(Contains(lines[2], "\"result\": \"no text\", \"code\": 3003") &&
+                Contains(lines[2], "\"message\": \"no text (a drawing document)\""))
+        << lines[2];
+    EXPECT_TRUE(Contains(lines[3], "\"input\": \"" + JsonPath(Path("docs/missing.cwk")) + "\"") &&
+                Contains(lines[3], "\"result\": \"failed\""))
+        << lines[3];
+}
+
+TEST_F(CliTest, FilesFromAListOneALineOrSeparatedByNul) {
+    scratch.Write("list", Path("docs/letter.cwk") + "\n" + Path("docs/budget.cwk") + "\r\n");
+    scratch.Write("list0", Path("docs/letter.cwk") + std::string(1, '\0') + Path("docs/budget.cwk") + std::string(1, '\0'));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+    } cases[] = {
+        {{"--files-from", Path("list")}, ""},
+        {{"--files-from", "-"}, "list"},
+        {{"-0", "--files-from", "-"}, "list0"},
+        {{"--null", "--files-from", Path("list0")}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"convert", "--overwrite", "yes", "-o", Path("out")};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome outcome = Run(arguments, c.input);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_TRUE(Contains(outcome.err, "2 converted")) << c.arguments[0] << ": " << outcome.err;
+    }
+}
+
+TEST_F(CliTest, QuietAndVerbose) {
+    WriteDocument("docs/drawing.cwk", Drawing());
+    const Outcome quiet = Run({"convert", "-q", "-o", Path("q"), Path("docs/drawing.cwk"), Path("docs/missing.cwk")});
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err, Path("docs/missing.cwk") + ": no such file or folder\n") << "errors only";
+    const Outcome verbose = Run({"convert", "-v", "-o", Path("v"), Path("docs/letter.cwk")});
+    EXPECT_EQ(Plain(verbose.out), Path("docs/letter.cwk") + " -> " + Path("v/letter.txt") + "\n");
+}
+
+TEST_F(CliTest, TheTextIsTheSameWhateverTheNumberOfJobs) {
+    for (int i = 0; i < 40; ++i) WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note number " + std::to_string(i)));
+    const Outcome one = Run({"convert", "-j", "1", "-o", Path("one"), Path("many")});
+    const Outcome eight = Run({"convert", "-j", "8", "-o", Path("eight"), Path("many")});
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(eight.status, 0) << eight.err;
+    EXPECT_EQ(Tree("one").size(), 40u);
+    EXPECT_EQ(Tree("one"), Tree("eight"));
+    EXPECT_EQ(Tree("one")["note7.txt"], Eol("Note number 7\n"));
+}
+
+#if !defined(_WIN32)
+// The recipe in the README: one list of documents, sharded by GNU parallel
+// over jobs (over hosts with --sshlogin), the reports joined.
+TEST_F(CliTest, TheParallelRecipeConvertsEveryDocumentOnce) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+    for (int i = 0; i < 30; ++i) WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note " + std::to_string(i)));
+    const std::string recipe = "cd " + Quoted(scratch.path().string()) + " && find many -name '*.cwk' -print0 | " +
+                               "parallel --will-cite -0 --recend '\\0' --pipe -N 8 -j 4 " + Quoted(QM_QUILLMARK) +
+                               " convert -q -0 --files-from - -o out --report report-{#}.jsonl && cat report-*.jsonl "
+                               ">all.jsonl";
+    const Outcome outcome = Shell("(" + recipe + ") >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(Tree("out").size(), 30u);
+    std::ifstream report(Path("all.jsonl"));
+    size_t lines = 0;
+    for (std::string line; std::getline(report, line);) lines += Contains(line, "\"result\": \"converted\"") ? 1 : 0;
+    EXPECT_EQ(lines, 30u);
+}
+#endif
+
+// The real documents, made by AppleWorks, through a whole tree.
+TEST_F(CliTest, TheRealDocumentsConvertIntoATreeWithAReport) {
+    if (!std::filesystem::is_directory(QM_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QM_CORPUS_DIR;
+    const Outcome outcome =
+        Run({"convert", "-r", "--report", Path("report.jsonl"), "-o", Path("out"), QM_CORPUS_DIR});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::ifstream report(Path("report.jsonl"));
+    size_t converted = 0, without_text = 0;
+    for (std::string line; std::getline(report, line);) {
+        EXPECT_TRUE(Contains(line, "\"result\": \"converted\"") || Contains(line, "\"result\": \"no text\"")) << line;
+        if (Contains(line, "\"result\": \"converted\"")) {
+            ++converted;
+            EXPECT_FALSE(Contains(line, "\"bytes\": 0,")) << line;
+        } else {
+            ++without_text;
+            EXPECT_TRUE(Contains(line, "\"output\": null")) << line;
+        }
+    }
+    EXPECT_GE(converted, 10u);
+    EXPECT_EQ(Tree("out").size(), converted);
+    for (const auto& [name, text] : Tree("out")) EXPECT_TRUE(text.ends_with(Eol("\n"))) << name;
+    EXPECT_TRUE(Contains(outcome.err, std::to_string(converted) + " converted, " + std::to_string(without_text) +
+                                          " without text, 0 failed, 0 skipped"))
+        << outcome.err;
+}
+
+}  // namespace
+}  // namespace quillmark::testing
