@@ -2,6 +2,10 @@
 // and for the escape-switched targets only where the text is back in ASCII,
 // so that a cut output stays readable. The writer marks these places as it
 // goes, so nothing has to take the output apart again.
+//
+// One bit per output count, in 64-bit words: a stretch of ASCII marks its
+// places a word at a time. The table is small on purpose, since every thread
+// carries one: a thread's start clears it.
 #ifndef QM_CALDRUN_CONVERT_CUT_POINTS_H
 #define QM_CALDRUN_CONVERT_CUT_POINTS_H
 
@@ -19,28 +23,19 @@ public:
     void Begin();
 
     void Mark(int32_t count) {
-        if (count <= kCapacity) {
-            bits_[count >> 3] = static_cast<uint8_t>(bits_[count >> 3] | 1u << (count & 7));
-            if (count > highest_) highest_ = count;
-        }
+        if (count > kCapacity) return;
+        words_[count >> 6] |= uint64_t{1} << (count & 63);
+        if (count > highest_) highest_ = count;
     }
 
     // Marks every count from first to last.
-    void MarkRange(int32_t first, int32_t last) {
-        if (last > kCapacity) last = kCapacity;
-        if (first > last) return;
-        int32_t count = first;
-        for (; count <= last && (count & 7) != 0; ++count) Mark(count);
-        for (; count + 7 <= last; count += 8) bits_[count >> 3] = 0xFF;
-        for (; count <= last; ++count) Mark(count);
-        if (last > highest_) highest_ = last;
-    }
+    void MarkRange(int32_t first, int32_t last);
 
     // The largest marked count that is at most limit.
     [[nodiscard]] int32_t LastAtOrBelow(int32_t limit) const;
 
 private:
-    uint8_t bits_[kCapacity / 8 + 1] = {};
+    uint64_t words_[kCapacity / 64 + 1] = {};
     int32_t highest_ = 0;
 };
 

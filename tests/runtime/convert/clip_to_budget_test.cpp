@@ -81,6 +81,33 @@ TEST_P(ClipToBudget, EndsOnAWholeCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, ClipToBudget, testing::ValuesIn(kCases));
 
+// A piece whose character width changes at every character, and one of
+// ASCII then Japanese: every whole character is a place to cut, however the
+// widths follow each other.
+TEST(ClipToBudgetLimits, EveryWholeCharacterOfALargePieceIsAPlace) {
+    Request latin1;
+    std::string alternating;
+    for (int i = 0; i < 20000; ++i) alternating += "a\xe9";  // UTF-8: 61 c3a9, places at 0, 1, 3, 4, 6, ...
+    ASSERT_EQ(ConvertLikeTheFilter(latin1, alternating).result, 0);
+    for (uint32_t budget : {0u, 1u, 2u, 3u, 5u, 30001u, 30002u, 59998u, 59999u, 60000u, 70000u}) {
+        SCOPED_TRACE(budget);
+        const uint32_t within = budget < 60000 ? budget : 60000;
+        const uint32_t expected = within % 3 == 2 ? within - 1 : within;
+        EXPECT_EQ(CdrClipToBudget(alternating.data(), 60000, budget, "WINDOWS31J"), static_cast<int32_t>(expected));
+    }
+
+    Request japanese;
+    japanese.source = "WINDOWS31J";
+    std::string mixed(1000, 'x');
+    for (int i = 0; i < 1000; ++i) mixed += "\x82\xa0";  // hiragana a, three bytes in UTF-8
+    ASSERT_EQ(ConvertLikeTheFilter(japanese, mixed).result, 0);
+    for (const auto& [budget, expected] : {std::pair{999u, 999}, {1000u, 1000}, {1002u, 1000}, {1003u, 1003},
+                                          {3999u, 3997}, {4000u, 4000}, {5000u, 4000}}) {
+        SCOPED_TRACE(budget);
+        EXPECT_EQ(CdrClipToBudget(mixed.data(), 4000, budget, "WINDOWS31J"), expected);
+    }
+}
+
 TEST(ClipToBudgetLimits, NeverPassesTheConvertedLengthItIsGiven) {
     Request request;
     std::string input = "abcdef";
