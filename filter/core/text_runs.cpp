@@ -2,6 +2,7 @@
 // returns or spaces, and in Shift-JIS text a two-byte character is never cut
 // in two, not even where a run ends between its bytes.
 #include <array>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,23 +39,33 @@ constexpr std::array<uint8_t, 256> kTextByteMap = [] {
     return map;
 }();
 
-// True when the 16 bytes at bytes hold nothing the map would change and, in
-// Shift-JIS text, no high byte, which may start a two-byte character. Most
-// text passes this test, and such a block needs no work at all.
-[[nodiscard]] bool BlockIsPlain(const uint8_t* bytes, bool double_byte) {
+[[nodiscard]] bool IsMapped(uint8_t byte) { return byte <= kLastControlCode || byte == kDash; }
+
+// Which of the 16 bytes at bytes the map changes, one bit each; most blocks
+// of text have none and need no work at all.
+[[nodiscard]] uint32_t MappedBytesOfBlock(const uint8_t* bytes) {
 #if defined(__SSE2__)
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
-    const __m128i special = double_byte ? _mm_or_si128(control, block)
-                                        : _mm_or_si128(control, _mm_cmpeq_epi8(block, _mm_set1_epi8(char(kDash))));
-    return _mm_movemask_epi8(special) == 0;
+    const __m128i dash = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(kDash)));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, dash)));
 #else
-    for (int32_t i = 0; i < kBlock; ++i) {
-        const uint8_t byte = bytes[i];
-        if (byte <= kLastControlCode || byte == kDash || (double_byte && byte >= 0x80)) return false;
-    }
-    return true;
+    uint32_t mapped = 0;
+    for (int32_t i = 0; i < kBlock; ++i)
+        if (IsMapped(bytes[i])) mapped |= 1u << i;
+    return mapped;
 #endif
+}
+
+// Any byte but a lead byte ends a character, so a byte starts one exactly
+// when an even number of lead bytes stands between it and the last other
+// byte (or the start of the run). The bytes the map changes are no lead
+// bytes, so counting back stops at the one before and all the counting of a
+// run stays linear.
+[[nodiscard]] bool StartsCharacter(const uint8_t* bytes, int32_t position) {
+    int32_t lead_bytes = 0;
+    while (lead_bytes < position && IsLeadByte(bytes[position - 1 - lead_bytes])) ++lead_bytes;
+    return lead_bytes % 2 == 0;
 }
 
 // What is left of a run once it has been mapped.
@@ -63,33 +74,37 @@ struct MappedRun {
     bool ends_with_lead_byte = false;
 };
 
-// Maps the run's bytes where they stand: every byte gives one byte and a
-// two-byte character stays as it is, so the output never overtakes the input.
-// A lead byte in the last place is left unmapped and not counted.
+// Maps the run's bytes where they stand: every byte gives one byte, and in
+// Shift-JIS text the second byte of a two-byte character stays as it is. A
+// lead byte in the last place is left out: it belongs to the next run.
 [[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
-    MappedRun mapped;
     int32_t position = 0;
     while (position < count) {
-        if (count - position >= kBlock && BlockIsPlain(bytes + position, double_byte)) {
-            position += kBlock;
+        // Four blocks at a time while they are plain, which text mostly is.
+        if (count - position >= 4 * kBlock && (MappedBytesOfBlock(bytes + position) |
+                                               MappedBytesOfBlock(bytes + position + kBlock) |
+                                               MappedBytesOfBlock(bytes + position + 2 * kBlock) |
+                                               MappedBytesOfBlock(bytes + position + 3 * kBlock)) == 0) {
+            position += 4 * kBlock;
             continue;
         }
-        const int32_t block_end = count - position < kBlock ? count : position + kBlock;
-        while (position < block_end) {
-            const uint8_t byte = bytes[position];
-            if (double_byte && IsLeadByte(byte)) {
-                if (position + 1 == count) {
-                    mapped.ends_with_lead_byte = true;
-                    break;
-                }
-                position += 2;
-            } else {
-                bytes[position] = kTextByteMap[byte];
-                position += 1;
+        if (count - position >= kBlock) {
+            const uint32_t mapped = MappedBytesOfBlock(bytes + position);
+            if (mapped == 0) {
+                position += kBlock;
+                continue;
             }
+            position += std::countr_zero(mapped);
+        } else if (!IsMapped(bytes[position])) {
+            ++position;
+            continue;
         }
-        if (mapped.ends_with_lead_byte) break;
+        if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
+        ++position;
     }
+    MappedRun mapped;
+    mapped.ends_with_lead_byte =
+        double_byte && count > 0 && IsLeadByte(bytes[count - 1]) && StartsCharacter(bytes, count - 1);
     mapped.produced = mapped.ends_with_lead_byte ? count - 1 : count;
     // Only a zero maps to zero, so the mapped byte tells what the text held.
     if (mapped.produced > 0 && bytes[mapped.produced - 1] == 0x00) --mapped.produced;

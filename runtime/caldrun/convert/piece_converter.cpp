@@ -185,7 +185,7 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
     const bool copy_ascii = settings.target->form == TargetForm::Utf8 && AsciiDecodesToItself(settings.source);
     for (int32_t position = 0; position < length;) {
-        if (copy_ascii) {
+        if (copy_ascii && input[position] < 0x80) {
             position += writer.CopyAsciiToUtf8(input + position, length - position);
             if (position == length) break;
         }
