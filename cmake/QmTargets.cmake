@@ -35,6 +35,16 @@ if(NOT WIN32)
   set(CMAKE_BUILD_RPATH "${QM_LIB_DIR}")
   set(CMAKE_SKIP_BUILD_RPATH OFF)
   set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)
+  # Every library and program carries its own C++ runtime, as on Windows: only
+  # C interfaces cross between them, and a process then starts without
+  # loading and binding the shared C++ runtime for each library. The
+  # sanitizer build keeps the shared one, which its runtime expects.
+  option(QM_STATIC_CXX_RUNTIME "Link the C++ runtime into every library and program" ON)
+  if(QM_STATIC_CXX_RUNTIME)
+    add_link_options(-static-libstdc++ -static-libgcc)
+    # The runtime's symbols stay inside each library.
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--exclude-libs,ALL>")
+  endif()
 else()
   # The Windows folder must run on a machine without a MinGW runtime.
   add_link_options(-static -static-libgcc -static-libstdc++)

@@ -1,5 +1,6 @@
 #include "dispatcher/document_start.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace {
 inline constexpr size_t kSignatureOffset = 4;
 inline constexpr char kSignature[] = "BOBO";
 inline constexpr size_t kSignatureLength = sizeof(kSignature) - 1;
+inline constexpr size_t kReadStep = 64 * 1024;
 
 // Looks no further than the terminator, so a short text is never read past.
 [[nodiscard]] bool FitsPathField(const char* path) {
@@ -37,8 +39,15 @@ int32_t RecogniseDocument(const char* path, size_t max_bytes, Bytes& start) {
     errno = 0;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return errno == ENOENT ? QM_ERR_FILE_NOT_FOUND : QM_ERR_CANT_DETECT_FILE;
-    start.resize(max_bytes);
-    start.resize(std::fread(start.data(), 1, max_bytes, file));
+    // Grows as the bytes arrive: a small document costs only its own size.
+    while (start.size() < max_bytes) {
+        const size_t had = start.size();
+        const size_t step = std::min(kReadStep, max_bytes - had);
+        start.resize(had + step);
+        const size_t got = std::fread(start.data() + had, 1, step, file);
+        start.resize(had + got);
+        if (got < step) break;
+    }
     std::fclose(file);
     if (HasSignature(start)) return QM_OK;
     start.clear();
