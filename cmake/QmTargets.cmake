@@ -37,9 +37,14 @@ if(NOT WIN32)
   set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)
   # Every library and program carries its own C++ runtime, as on Windows: only
   # C interfaces cross between them, and a process then starts without
-  # loading and binding the shared C++ runtime for each library. The
-  # sanitizer build keeps the shared one, which its runtime expects.
-  option(QM_STATIC_CXX_RUNTIME "Link the C++ runtime into every library and program" ON)
+  # loading and binding the shared C++ runtime for each library. A sanitizer
+  # build keeps the shared one, which its runtime expects.
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(qm_static_cxx_runtime OFF)
+  else()
+    set(qm_static_cxx_runtime ON)
+  endif()
+  option(QM_STATIC_CXX_RUNTIME "Link the C++ runtime into every library and program" ${qm_static_cxx_runtime})
   if(QM_STATIC_CXX_RUNTIME)
     add_link_options(-static-libstdc++ -static-libgcc)
     # The runtime's symbols stay inside each library.
