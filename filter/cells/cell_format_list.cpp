@@ -2,10 +2,9 @@
 #include <cstring>
 
 #include "contracts/result_codes.h"
-#include "filter/cells/cell_types.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
 #include "filter/core/cdr_array.h"
-#include "filter/core/context.h"
 #include "filter/core/input.h"
 
 namespace cells {
@@ -48,9 +47,10 @@ int ReadCellFormatList(FilterContext* context, const uint8_t* record, int32_t le
         format.parentheses = bytes[kParenthesesOffset];
     }
     // The entries read before an error stay.
-    CdrFree(context->cell_formats);
-    context->cell_formats = formats.Release();
-    context->cell_format_count = static_cast<int32_t>(kept);
+    CellTables& tables = TablesOf(context);
+    CdrFree(tables.cell_formats);
+    tables.cell_formats = formats.Release();
+    tables.cell_format_count = static_cast<int32_t>(kept);
     return code;
 }
 

@@ -4,7 +4,7 @@
 
 #include "contracts/caldrun.h"
 #include "contracts/result_codes.h"
-#include "filter/core/context.h"
+#include "filter/cells/cell_tables.h"
 
 namespace cells {
 
@@ -40,8 +40,8 @@ void ClearCellList(CellNode* head) {
     head->next_column = nullptr;
 }
 
-CellListBuilder::CellListBuilder(FilterContext* context, CellNode* head)
-    : context_(context), last_column_(head), last_cell_(nullptr) {
+CellListBuilder::CellListBuilder(CellTables& tables, CellNode* head)
+    : tables_(tables), last_column_(head), last_cell_(nullptr) {
     while (last_column_->next_column) last_column_ = last_column_->next_column;
 }
 
@@ -60,7 +60,7 @@ void CellListBuilder::Append(CellNode* cell) {
         last_column_ = cell;
     }
     last_cell_ = cell;
-    ++context_->stored_cell_count;
+    ++tables_.stored_cell_count;
 }
 
 }  // namespace cells

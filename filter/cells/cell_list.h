@@ -6,9 +6,9 @@
 
 #include "filter/cells/cell_types.h"
 
-struct FilterContext;
-
 namespace cells {
+
+struct CellTables;
 
 // A zero-filled node, or null when memory ran out.
 [[nodiscard]] CellNode* NewCellNode();
@@ -26,14 +26,15 @@ void ClearCellList(CellNode* head);
 // and within a column rows in increasing order.
 class CellListBuilder {
 public:
-    CellListBuilder(FilterContext* context, CellNode* head);
+    // Counts the cells it appends in tables.
+    CellListBuilder(CellTables& tables, CellNode* head);
     // Starts the given column; later columns must be higher.
     void StartColumn(uint16_t column);
     // Links a filled node at the end of the current column.
     void Append(CellNode* cell);
 
 private:
-    FilterContext* context_;
+    CellTables& tables_;
     CellNode* last_column_;  // the first cell of the column linked last, or the head
     CellNode* last_cell_;    // the current column's last cell, null before its first
     uint16_t column_ = 0;

@@ -1,12 +1,10 @@
 // The records the cell readers build and the table writer reads: stored cells,
-// database field definitions and cell formats. The filter core holds them in
-// the FilterContext through pointers and never looks inside.
+// database field definitions and cell formats.
 #ifndef QM_FILTER_CELLS_CELL_TYPES_H
 #define QM_FILTER_CELLS_CELL_TYPES_H
 
 #include <cstdint>
 
-#include "filter/cells/cells.h"
 
 // Cell kinds. Spreadsheet cells use 0 to 6, database cells 11 to 16; a
 // formula never stays a formula, it takes the kind of its result.
@@ -44,7 +42,6 @@ struct CellNode {
     CellNode* next_column;
     CellNode* next_in_column;
 };
-static_assert(sizeof(CellNode) <= cells::kCellNodeSize, "the core allocates the head node with kCellNodeSize");
 
 // Field types of a database field definition.
 enum FieldType : uint8_t {

@@ -1,36 +1,47 @@
-// What the filter core asks of the cell readers and the table writer. The
-// core owns the FilterContext (filter/core/context.h) and holds the cell
-// lists, field table and cell format table in it as pointers to the types
-// below; this module defines them and is the only one that looks inside.
+// What the filter core asks of the spreadsheet and database readers. They
+// keep what they gather during an extraction (the cell lists, the field
+// table, the cell formats, which zone came first and the document kind a
+// spreadsheet zone replaced) in CellTables, which the core holds in the
+// FilterContext without looking inside.
 #ifndef QM_FILTER_CELLS_CELLS_H
 #define QM_FILTER_CELLS_CELLS_H
 
 #include <cstdint>
 
-struct FilterContext;
-struct CellNode;
-struct FieldDef;
-struct CellFormat;
+#include "filter/core/context.h"
+#include "filter/core/zone_reader.h"
 
 namespace cells {
 
-// The head node of the primary cell list is allocated with the context.
-inline constexpr uint32_t kCellNodeSize = 40;
+struct CellTables;
 
-// Zone readers, called by the zone walk for ZoneType 3 and 2. They read
-// their zone up to and including the next tag and return NextZone, ZonesEnd,
-// 0 (stopped inside the zone) or an error code.
-[[nodiscard]] int ReadDatabaseZone(FilterContext* context);
-[[nodiscard]] int ReadSpreadsheetZone(FilterContext* context);
+// 0, or 12 with *tables null.
+[[nodiscard]] int CreateCellTables(CellTables** tables);
+// Frees both cell lists with their texts, the field table and the cell formats; null is allowed.
+void ReleaseCellTables(CellTables* tables);
 
-// The "CELL" block of the style section: the cell format list.
-[[nodiscard]] int ReadCellFormatList(FilterContext* context, const uint8_t* block, int32_t length);
+// The zone readers for ZoneType 2 and 3. A spreadsheet zone sets the
+// document kind to 2; only the first spreadsheet zone of a document gives cells.
+[[nodiscard]] int ReadSpreadsheetZone(FilterContext* context, const ZoneEntry& entry);
+[[nodiscard]] int ReadDatabaseZone(FilterContext* context, const ZoneEntry& entry);
 
-// Writes the context's current cell list as delimited lines through WriteText.
-[[nodiscard]] int WriteCellTable(FilterContext* context);
+// The "CELL" block of the style section: the cell format list; 0, 12 or 3000.
+[[nodiscard]] int ReadCellFormatList(FilterContext* context, const uint8_t* record, int32_t length);
 
-// Frees both cell lists with their texts, the field table and the cell format table.
-void ReleaseCellData(FilterContext* context);
+// True once a reader stored a cell in either list.
+[[nodiscard]] bool AnyCellsGathered(const FilterContext* context);
+
+// A zone ended with error. When that broke off a spreadsheet frame inside a
+// document of another kind, the cells read so far are written at once and the
+// document's own kind comes back: the write's result is given. Otherwise the
+// error is given back unchanged.
+[[nodiscard]] int WriteCellsOfBrokenFrame(FilterContext* context, int error);
+
+// The write phase after the style section: the gathered cells as delimited
+// lines through WriteText, nothing for a word-processing document. A
+// spreadsheet frame read after a database zone goes out second, as a
+// spreadsheet. 0 or an error.
+[[nodiscard]] int WriteGatheredCells(FilterContext* context);
 
 }  // namespace cells
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "contracts/result_codes.h"
-#include "filter/cells/cell_types.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/core/input.h"
 
 namespace cells {
@@ -74,11 +74,11 @@ int ReadExtraData(FilterContext* context, FieldDef& field) {
 
 }  // namespace
 
-void ReleaseFields(FilterContext* context) {
-    for (int i = 0; context->fields && i < context->field_count; ++i) CdrFree(context->fields[i].items);
-    CdrFree(context->fields);
-    context->fields = nullptr;
-    context->field_count = 0;
+void ReleaseFields(CellTables& tables) {
+    for (int i = 0; tables.fields && i < tables.field_count; ++i) CdrFree(tables.fields[i].items);
+    CdrFree(tables.fields);
+    tables.fields = nullptr;
+    tables.field_count = 0;
 }
 
 int ReadFieldDefinitions(FilterContext* context, const StorageBlock& block) {
@@ -90,7 +90,8 @@ int ReadFieldDefinitions(FilterContext* context, const StorageBlock& block) {
         return QM_ERR_FORMAT;
     }
 
-    ReleaseFields(context);
+    CellTables& tables = TablesOf(context);
+    ReleaseFields(tables);
     // One entry more than fields, left zero, as the table has always had.
     CdrArray<FieldDef> fields;
     if (!fields.Allocate(count + 1)) return QM_ERR_NO_MEMORY;
@@ -105,10 +106,10 @@ int ReadFieldDefinitions(FilterContext* context, const StorageBlock& block) {
         field.flags = definition[kFlagsOffset];
         field.variant = definition[kVariantOffset];
     }
-    context->fields = fields.Release();
-    context->field_count = static_cast<int16_t>(count);
+    tables.fields = fields.Release();
+    tables.field_count = static_cast<int16_t>(count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (int code = ReadExtraData(context, context->fields[i])) return code;
+        if (int code = ReadExtraData(context, tables.fields[i])) return code;
     }
     return 0;
 }
@@ -117,12 +118,13 @@ int ReadFieldFormats(FilterContext* context, const StorageBlock& block) {
     if (block.length <= kFirstFormat + 4) return QM_ERR_FORMAT;
     const uint32_t count = Read16(block.bytes + kFormatCountOffset);
     const uint32_t size = Read16(block.bytes + kFormatSizeOffset);
+    CellTables& tables = TablesOf(context);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t entry = kFirstFormat + uint64_t{i} * size;
         if (entry + kFormatEntryFields > block.length) return QM_ERR_FORMAT;
         const uint16_t field = Read16(block.bytes + entry);
-        if (field >= context->field_count) return QM_ERR_FORMAT;
-        context->fields[field].format_number = Read16(block.bytes + entry + kFormatNumberOffset);
+        if (field >= tables.field_count) return QM_ERR_FORMAT;
+        tables.fields[field].format_number = Read16(block.bytes + entry + kFormatNumberOffset);
     }
     return 0;
 }

@@ -18,7 +18,8 @@ inline constexpr int kMostFields = 256;
 // Gives fields their format numbers; 0 or 3000.
 [[nodiscard]] int ReadFieldFormats(FilterContext* context, const StorageBlock& block);
 
-void ReleaseFields(FilterContext* context);
+struct CellTables;
+void ReleaseFields(CellTables& tables);
 
 }  // namespace cells
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "contracts/result_codes.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
 #include "filter/cells/database_fields.h"
 #include "filter/cells/record_storage.h"
@@ -67,6 +68,11 @@ private:
 
 }  // namespace
 
-int ReadDatabaseZone(FilterContext* context) { return DatabaseZone(context).Read(); }
+int ReadDatabaseZone(FilterContext* context, const ZoneEntry&) {
+    const int result = DatabaseZone(context).Read();
+    CellTables& tables = TablesOf(context);
+    if (tables.database_zone_order == 0) tables.database_zone_order = ++tables.zone_order_counter;
+    return result;
+}
 
 }  // namespace cells

@@ -2,6 +2,7 @@
 
 #include "contracts/result_codes.h"
 #include "filter/cells/cell_list.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/field_values.h"
 #include "filter/core/cdr_array.h"
 #include "filter/core/input.h"
@@ -100,20 +101,21 @@ int ReadRecordStorage(FilterContext* context, const StorageBlock& record_list, c
     RecordOrder order;
     if (int code = ReadRecordOrder(record_list, &order)) return code;
     if (int code = CheckColumnTable(storage)) return code;
-    context->column_count = static_cast<uint16_t>(context->field_count);
-    context->row_count = static_cast<uint16_t>(order.count);
+    CellTables& tables = TablesOf(context);
+    tables.column_count = static_cast<uint16_t>(tables.field_count);
+    tables.row_count = static_cast<uint16_t>(order.count);
 
     // Each database zone rebuilds the table.
-    ClearCellList(context->primary_cells);
+    ClearCellList(tables.primary);
     CdrArray<CellNode*> row_cells;
     if (!row_cells.Allocate(order.count + 1)) return QM_ERR_NO_MEMORY;
-    CellListBuilder list(context, context->primary_cells);
+    CellListBuilder list(tables, tables.primary);
     uint32_t position = kFirstColumnRecord;
-    for (uint32_t field = 0; field < static_cast<uint32_t>(context->field_count) && field < kColumnSlotCount &&
+    for (uint32_t field = 0; field < static_cast<uint32_t>(tables.field_count) && field < kColumnSlotCount &&
                              position < storage.length;
          ++field) {
         if (!ColumnHasCells(storage, field)) continue;
-        const int code = ReadColumn(storage, &position, context->fields[field], order, row_cells.data());
+        const int code = ReadColumn(storage, &position, tables.fields[field], order, row_cells.data());
         // The cells decoded before an error stay in the table.
         list.StartColumn(static_cast<uint16_t>(field));
         for (uint32_t row = 0; row < order.count; ++row) {

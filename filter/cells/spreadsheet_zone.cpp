@@ -5,6 +5,7 @@
 
 #include "contracts/result_codes.h"
 #include "filter/cells/cell_list.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
 #include "filter/cells/extended_number.h"
 #include "filter/cells/zone_blocks.h"
@@ -83,7 +84,7 @@ int DecodeCell(const uint8_t* record, uint32_t available, CellNode* cell) {
 
 class SpreadsheetStorage {
 public:
-    SpreadsheetStorage(FilterContext* context, const StorageBlock& block) : context_(context), block_(block) {}
+    SpreadsheetStorage(CellTables& tables, const StorageBlock& block) : tables_(tables), block_(block) {}
 
     [[nodiscard]] int Read() {
         if (int code = CheckColumnTable(block_)) return code;
@@ -93,15 +94,15 @@ public:
         const uint16_t row_count = static_cast<uint16_t>(highest_row < kLastRow ? highest_row + 1 : kLastRow);
 
         // A frame after a database zone keeps its own list, written after the database table.
-        CellNode* head = context_->primary_cells;
-        if (context_->database_zone_order != 0) {
-            if (!context_->secondary_cells) context_->secondary_cells = NewCellNode();
-            if (!context_->secondary_cells) return QM_ERR_NO_MEMORY;
-            head = context_->secondary_cells;
-            context_->secondary_row_count = row_count;
+        CellNode* head = tables_.primary;
+        if (tables_.database_zone_order != 0) {
+            if (!tables_.secondary) tables_.secondary = NewCellNode();
+            if (!tables_.secondary) return QM_ERR_NO_MEMORY;
+            head = tables_.secondary;
+            tables_.secondary_row_count = row_count;
         } else {
-            context_->row_count = row_count;
-            context_->column_count = static_cast<uint16_t>(highest_column + 1);
+            tables_.row_count = row_count;
+            tables_.column_count = static_cast<uint16_t>(highest_column + 1);
         }
 
         uint16_t columns[kColumnSlotCount];
@@ -110,7 +111,7 @@ public:
             if (ColumnHasCells(block_, j)) columns[column_total++] = static_cast<uint16_t>(j);
         }
 
-        CellListBuilder list(context_, head);
+        CellListBuilder list(tables_, head);
         uint32_t position = kFirstColumnRecord;
         // Records past the stored columns are read through; no column takes their cells.
         for (uint32_t n = 0; position < block_.length; ++n) {
@@ -168,13 +169,12 @@ private:
         return 0;
     }
 
-    FilterContext* context_;
+    CellTables& tables_;
     StorageBlock block_;
 };
 
-}  // namespace
-
-int ReadSpreadsheetZone(FilterContext* context) {
+// Reads the zone's blocks; only the first spreadsheet zone stores cells.
+[[nodiscard]] int ReadZoneBlocks(FilterContext* context, CellTables& tables) {
     ZoneBlockReader reader(context);
     if (int code = reader.Allocate()) return code;
     for (int number = 1; number <= kMostZoneBlocks; ++number) {
@@ -182,10 +182,24 @@ int ReadSpreadsheetZone(FilterContext* context) {
         if (int code = reader.ReadLength(&length)) return code;
         if (int code = reader.ReadData(length, number == kStorageBlock)) return code;
         if (number != kStorageBlock || reader.data_length() == 0) continue;
-        if (context->document_kind != kKindSpreadsheet || context->first_spreadsheet_done) continue;
-        if (int code = SpreadsheetStorage(context, reader.block()).Read()) return code;
+        if (context->document_kind != kKindSpreadsheet || tables.first_spreadsheet_done) continue;
+        if (int code = SpreadsheetStorage(tables, reader.block()).Read()) return code;
     }
     return QM_ERR_FORMAT;
+}
+
+}  // namespace
+
+// The zone makes the document a spreadsheet for as long as its cells are
+// read and written; the kind it replaced is kept for the write phase.
+int ReadSpreadsheetZone(FilterContext* context, const ZoneEntry&) {
+    CellTables& tables = TablesOf(context);
+    if (tables.spreadsheet_zone_order == 0) tables.spreadsheet_zone_order = ++tables.zone_order_counter;
+    if (!tables.first_spreadsheet_done) tables.saved_document_kind = context->document_kind;
+    context->document_kind = kKindSpreadsheet;
+    const int result = ReadZoneBlocks(context, tables);
+    tables.first_spreadsheet_done = 1;
+    return result;
 }
 
 }  // namespace cells

@@ -1,5 +1,6 @@
 #include "filter/cells/value_format.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,7 @@ public:
         for (int i = 0; i < count && !overflowed_; ++i) Append(c);
     }
     void Insert(int position, const char* text, int count) {
+        assert(position >= 0 && position <= length_ && count >= 0 && "insertion outside the text");
         if (length_ + count > kMaxFormattedLength) {
             overflowed_ = true;
             return;
@@ -39,17 +41,22 @@ public:
         std::memcpy(text_ + position, text, count);
         length_ += count;
         text_[length_] = '\0';
+        CheckInvariant();
     }
     void Truncate(int length) {
+        assert(length >= 0 && "a negative length");
         if (length < length_) {
             length_ = length;
             text_[length_] = '\0';
         }
+        CheckInvariant();
     }
     void Erase(int position, int count) {
+        assert(position >= 0 && count >= 0 && position + count <= length_ && "erasure outside the text");
         std::memmove(text_ + position, text_ + position + count, length_ - position - count);
         length_ -= count;
         text_[length_] = '\0';
+        CheckInvariant();
     }
     // Position of the decimal point, or -1.
     int Point() const {
@@ -62,6 +69,13 @@ public:
     bool overflowed() const { return overflowed_; }
 
 private:
+    // Checked in debug builds: the text stays within its bound and ends at its length.
+    void CheckInvariant() const {
+        assert(length_ >= 0 && length_ <= kMaxFormattedLength && "working text past its bound");
+        assert(text_[length_] == '\0' && std::strlen(text_) == static_cast<size_t>(length_) &&
+               "working text not terminated at its length");
+    }
+
     char text_[kMaxFormattedLength + 1] = {};
     int length_ = 0;
     bool overflowed_ = false;
@@ -195,42 +209,45 @@ int FormatDate(double value, int kind, WorkingText& text) {
 
     char printed[96];
     switch (kind) {
-        case 5:
+        case kFormatDateShort:
             std::snprintf(printed, sizeof printed, "%02i.%2i.%2i", d.year_in_century, d.month, d.day);
             break;
-        case 6:
-        case 7:
+        case kFormatDateLong:
+        case kFormatDateLongAlike:
             std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
                           jp::kDay);
             break;
-        case 8:
-        case 9:
+        case kFormatDateLongShortWeekday:
+        case kFormatDateLongFullWeekday:
             std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s %s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
-                          jp::kDay, kind == 8 ? jp::kShortWeekdays[d.weekday] : jp::kFullWeekdays[d.weekday]);
+                          jp::kDay,
+                          kind == kFormatDateLongShortWeekday ? jp::kShortWeekdays[d.weekday]
+                                                              : jp::kFullWeekdays[d.weekday]);
             break;
-        case 10:
+        case kFormatDateEraLetter:
             std::snprintf(printed, sizeof printed, "%s%i.%2i.%2i", jp::kEraLetters[d.era], era_year, d.month, d.day);
             break;
-        case 11:
+        case kFormatDateEra:
             std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s", jp::kEraNames[d.era], era_year, jp::kYear,
                           d.month, jp::kMonth, d.day, jp::kDay);
             break;
-        case 12:
-        case 13:
+        case kFormatDateEraShortWeekday:
+        case kFormatDateEraFullWeekday:
             std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s %s", jp::kEraNames[d.era], era_year, jp::kYear,
                           d.month, jp::kMonth, d.day, jp::kDay,
-                          kind == 12 ? jp::kShortWeekdays[d.weekday] : jp::kFullWeekdays[d.weekday]);
+                          kind == kFormatDateEraShortWeekday ? jp::kShortWeekdays[d.weekday]
+                                                             : jp::kFullWeekdays[d.weekday]);
             break;
-        case 14:
+        case kFormatTime12:
             std::snprintf(printed, sizeof printed, "%i:%02i%s", d.hour12, d.minute, d.meridiem);
             break;
-        case 15:
+        case kFormatTime12Seconds:
             std::snprintf(printed, sizeof printed, "%i:%02i:%02i%s", d.hour12, d.minute, d.second, d.meridiem);
             break;
-        case 16:
+        case kFormatTime24:
             std::snprintf(printed, sizeof printed, "%i:%02i", d.hour, d.minute);
             break;
-        default:
+        default:  // kFormatTime24Seconds
             std::snprintf(printed, sizeof printed, "%i:%02i:%02i", d.hour, d.minute, d.second);
             break;
     }

@@ -3,6 +3,7 @@
 #ifndef QM_FILTER_CORE_CDR_ARRAY_H
 #define QM_FILTER_CORE_CDR_ARRAY_H
 
+#include <cassert>
 #include <cstdint>
 
 #include "contracts/caldrun.h"
@@ -19,6 +20,7 @@ public:
         CdrFree(items_);
         items_ = static_cast<T*>(CdrAllocZero(count, sizeof(T)));
         count_ = items_ != nullptr ? count : 0;
+        CheckInvariant();
         return items_ != nullptr;
     }
 
@@ -30,6 +32,7 @@ public:
         if (grown == nullptr) return false;
         items_ = static_cast<T*>(grown);
         count_ = count;
+        CheckInvariant();
         return true;
     }
 
@@ -44,9 +47,15 @@ public:
     T* data() { return items_; }
     const T* data() const { return items_; }
     uint32_t size() const { return count_; }
-    T& operator[](uint32_t index) { return items_[index]; }
+    T& operator[](uint32_t index) {
+        assert(index < count_ && "index past the array's end");
+        return items_[index];
+    }
 
 private:
+    // Checked in debug builds: a non-empty array has its block.
+    void CheckInvariant() const { assert((count_ == 0 || items_ != nullptr) && "an array of items without a block"); }
+
     T* items_ = nullptr;
     uint32_t count_ = 0;
 };

@@ -8,8 +8,7 @@ int CreateContext(FilterContext** context) {
     auto* created = static_cast<FilterContext*>(CdrAllocZero(1, sizeof(FilterContext)));
     if (created == nullptr) return QM_ERR_NO_MEMORY;
     created->reserved_word = 0;
-    created->primary_cells = static_cast<CellNode*>(CdrAllocZero(1, cells::kCellNodeSize));
-    if (created->primary_cells != nullptr)
+    if (cells::CreateCellTables(&created->cell_tables) == QM_OK)
         created->conversion_buffer = static_cast<uint8_t*>(CdrAllocZero(1, kConversionBufferSize));
     if (created->conversion_buffer != nullptr)
         created->own_report = static_cast<ExtractReport*>(CdrAllocZero(1, sizeof(ExtractReport)));
@@ -17,15 +16,13 @@ int CreateContext(FilterContext** context) {
         ReleaseContext(created);
         return QM_ERR_NO_MEMORY;
     }
-    created->database_zone_order = 0;
     *context = created;
     return QM_OK;
 }
 
 void ReleaseContext(FilterContext* context) {
     if (context == nullptr) return;
-    cells::ReleaseCellData(context);
-    CdrFree(context->primary_cells);
+    cells::ReleaseCellTables(context->cell_tables);
     CdrFree(context->style_map);
     CdrFree(context->conversion_buffer);
     CdrFree(context->converter);

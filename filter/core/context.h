@@ -9,9 +9,9 @@
 #include "contracts/merrow.h"
 #include "contracts/records.h"
 
-struct CellNode;
-struct FieldDef;
-struct CellFormat;
+namespace cells {
+struct CellTables;
+}
 
 // Bits of FilterContext::context_flags.
 inline constexpr uint32_t kStartOfOutput = 0x04;  // the first conversion of the output has been made
@@ -37,8 +37,7 @@ struct FilterContext {
     int32_t converter_source_id;  // the source set's id for CdrLoadInput
     void* conversion_input;
     uint32_t conversion_input_size;
-    uint8_t document_kind;
-    uint8_t saved_document_kind;  // the kind a spreadsheet zone replaced by 2
+    uint8_t document_kind;        // a spreadsheet zone sets 2 (the cell readers keep the kind it replaced)
     uint8_t header_flag;          // 1 once the first four header bytes were read
     uint8_t header_version;       // byte 0 of the document
     uint32_t bytes_written;       // converted output bytes, nested ones included when budgets are shared
@@ -53,31 +52,10 @@ struct FilterContext {
     const ExtractReport* caller_report;
     uint32_t context_flags;
 
-    // Cell data, owned by the cell readers and the table writer.
-    // primary_cells is a head node of cells::kCellNodeSize bytes that the core
-    // allocates with the context and frees with it; cells::ReleaseCellData
-    // frees every other node (the secondary list with its head included).
-    uint8_t first_spreadsheet_done;
-    uint16_t occupied_column_count;
-    uint16_t column_count;
-    uint16_t row_count;
-    CellNode* primary_cells;
-    CellNode* secondary_cells;
-    int32_t database_zone_order;     // ZoneOrder number of the first database zone, 0 if none
-    int32_t spreadsheet_zone_order;  // ZoneOrder number of the first spreadsheet zone, 0 if none
-    int32_t zone_order_counter;      // last ZoneOrder number given out
-    uint16_t secondary_row_count;
-    CellFormat* cell_formats;
-    int32_t cell_format_count;
+    // What the spreadsheet and database readers gather; only filter/cells looks inside.
+    cells::CellTables* cell_tables;
     int32_t style_map_count;
     uint16_t* style_map;  // value by style index, built from the "STYL" block
-    int16_t field_count;
-    FieldDef* fields;
-    int32_t record_list_position;
-    int32_t held_cell_count;
-    // The cell readers add one here for every cell they store in either list,
-    // so that the core can tell whether a document gathered any cells.
-    int32_t stored_cell_count;
 
     MerrowStream stream;  // stream export only
     int32_t stream_mode;

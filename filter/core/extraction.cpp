@@ -1,7 +1,7 @@
 #include "filter/core/extraction.h"
 
 #include "contracts/result_codes.h"
-#include "filter/core/cell_write.h"
+#include "filter/cells/cells.h"
 #include "filter/core/debug_log.h"
 #include "filter/core/header.h"
 #include "filter/core/style_section.h"
@@ -20,14 +20,14 @@ int RunExtraction(FilterContext* context) {
         // The text is complete by now; a style section that older versions
         // lay out differently only matters to cells, and there are none.
         if (result != QM_ERR_FORMAT) return result;
-        if (!AnyCellsGathered(context)) return QM_OK;
+        if (!cells::AnyCellsGathered(context)) return QM_OK;
         CdrFree(context->style_map);
         context->style_map = nullptr;
         context->style_map_count = 0;
     }
 
     LogText(context, "\nNow Wrtie File begin.");
-    if (const int result = WriteGatheredCells(context); result != QM_OK) return result;
+    if (const int result = cells::WriteGatheredCells(context); result != QM_OK) return result;
 
     LogText(context, "\nNow Wrtie File End.");
     return QM_OK;

@@ -14,8 +14,6 @@ enum ObjectAction : uint8_t {
     kObjectWithoutData = 4,
 };
 
-constexpr uint32_t kObjectCountOffset = 0;
-constexpr uint32_t kObjectSizeOffset = 6;
 constexpr uint32_t kObjectListOffset = 84;
 constexpr int32_t kObjectHeaderSize = 28;
 constexpr int32_t kShortestEmbeddedRecord = 24;
@@ -73,17 +71,17 @@ constexpr int32_t kShortestEmbeddedRecord = 24;
 
 }  // namespace
 
-int ReadObjectZone(FilterContext* context, const uint8_t* entry, int32_t entry_length) {
-    const uint32_t object_count = Read16(entry + kObjectCountOffset);
-    const uint32_t object_size = Read16(entry + kObjectSizeOffset);
+int ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
+    const uint32_t object_count = Read16(entry.bytes + kEntryObjectCountOffset);
+    const uint32_t object_size = Read16(entry.bytes + kEntryObjectSizeOffset);
     WorkBuffer buffer;
     CdrArray<ObjectAction> actions;
     if (!buffer.Allocate(kWorkBufferSize) || !actions.Allocate(object_count + 1)) return QM_ERR_NO_MEMORY;
     bool any_embedded = false;
     for (uint32_t k = 0; k < object_count; ++k) {
         const uint64_t object_offset = kObjectListOffset + uint64_t{k} * object_size;
-        if (object_offset + 3 > static_cast<uint64_t>(entry_length)) return QM_ERR_FORMAT;
-        actions[k] = ClassifyObject(entry + object_offset);
+        if (object_offset + 3 > static_cast<uint64_t>(entry.length)) return QM_ERR_FORMAT;
+        actions[k] = ClassifyObject(entry.bytes + object_offset);
         any_embedded = any_embedded || actions[k] == kEmbeddedDocument;
     }
     if (!any_embedded) return QM_OK;

@@ -5,10 +5,10 @@
 
 #include "filter/core/cdr_array.h"
 #include "filter/core/context.h"
+#include "filter/core/zone_reader.h"
 
-// entry is the zone's directory entry of entry_length bytes. 0, NextZone, an
-// error, 3004, 3005 or 4001.
-[[nodiscard]] int ReadObjectZone(FilterContext* context, const uint8_t* entry, int32_t entry_length);
+// The entry lists the zone's objects. 0, NextZone, an error, 3004, 3005 or 4001.
+[[nodiscard]] int ReadObjectZone(FilterContext* context, const ZoneEntry& entry);
 
 // Copies the next byte_count bytes of the input, an embedded document, into
 // a temporary file and extracts it through the dispatcher into the same

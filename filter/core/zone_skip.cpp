@@ -24,7 +24,7 @@ int SkipToNextZone(FilterContext* context) {
     }
 }
 
-int SkipZoneFormA(FilterContext* context) {
+int SkipZoneFormA(FilterContext* context, const ZoneEntry&) {
     uint8_t word[4];
     for (int round = 0; round < kMostSkipRounds; ++round) {
         if (ReadBytes(context, word, 4) < 4) return QM_ERR_FORMAT;
@@ -35,7 +35,7 @@ int SkipZoneFormA(FilterContext* context) {
     return QM_ERR_FORMAT;
 }
 
-int SkipZoneFormB(FilterContext* context) {
+int SkipZoneFormB(FilterContext* context, const ZoneEntry&) {
     WorkBuffer buffer;
     if (!buffer.Allocate(kWorkBufferSize)) return QM_ERR_NO_MEMORY;
     uint8_t word[4];

@@ -4,15 +4,16 @@
 #define QM_FILTER_CORE_ZONE_SKIP_H
 
 #include "filter/core/context.h"
+#include "filter/core/zone_reader.h"
 
 // Passes over blocks and picture data up to the next tag: NextZone,
 // ZonesEnd or 3000.
 [[nodiscard]] int SkipToNextZone(FilterContext* context);
 
 // ZoneType 4: words that are seek distances; NextZone, ZonesEnd or 3000.
-[[nodiscard]] int SkipZoneFormA(FilterContext* context);
+[[nodiscard]] int SkipZoneFormA(FilterContext* context, const ZoneEntry& entry);
 
 // ZoneType 5: records of a word, 8 bytes and a block; NextZone, ZonesEnd, 12 or 3000.
-[[nodiscard]] int SkipZoneFormB(FilterContext* context);
+[[nodiscard]] int SkipZoneFormB(FilterContext* context, const ZoneEntry& entry);
 
 #endif

@@ -5,11 +5,11 @@
 #include "contracts/result_codes.h"
 #include "filter/cells/cells.h"
 #include "filter/core/cdr_array.h"
-#include "filter/core/cell_write.h"
 #include "filter/core/input.h"
 #include "filter/core/object_zone.h"
 #include "filter/core/text_zone.h"
 #include "filter/core/zone_codes.h"
+#include "filter/core/zone_reader.h"
 #include "filter/core/zone_skip.h"
 
 namespace {
@@ -19,15 +19,10 @@ enum ZoneType : uint8_t {
     kTextZone = 1,
     kSpreadsheetZone = 2,
     kDatabaseZone = 3,
-    kSkippedZoneA = 4,
-    kSkippedZoneB = 5,
+    kSkippedZoneA = 4,  // length-prefixed blocks, passed over by seeking
+    kSkippedZoneB = 5,  // records of a word, 8 bytes and a block
 };
 
-// Offsets within a directory entry (after its length word).
-constexpr int32_t kShortestEntry = 16;
-constexpr uint32_t kSubtypeOffset = 10;
-constexpr uint32_t kTypeOffset = 12;
-constexpr uint32_t kZoneNumberOffset = 14;
 constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in the buffer
 // Bytes read at a time while searching for the zone directory.
 constexpr int32_t kScanBlockSize = 64 * 1024;
@@ -35,33 +30,32 @@ constexpr int32_t kScanBlockSize = 64 * 1024;
 // Database documents keep their field labels in text zones of other subtypes.
 [[nodiscard]] bool IsReadDatabaseText(uint8_t subtype) { return subtype == 0x20 || subtype == 0x40 || subtype == 0x60; }
 
-[[nodiscard]] int ReadSpreadsheet(FilterContext* context) {
-    if (context->spreadsheet_zone_order == 0) context->spreadsheet_zone_order = ++context->zone_order_counter;
-    if (!context->first_spreadsheet_done) context->saved_document_kind = context->document_kind;
-    context->document_kind = kKindSpreadsheet;
-    const int result = cells::ReadSpreadsheetZone(context);
-    context->first_spreadsheet_done = 1;
-    return result;
+[[nodiscard]] int ReadTextZone(FilterContext* context, const ZoneEntry& entry) {
+    if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry.bytes[kEntrySubtypeOffset]))
+        return QM_OK;
+    return WriteTextZone(context);
 }
 
-[[nodiscard]] int ReadDatabase(FilterContext* context) {
-    const int result = cells::ReadDatabaseZone(context);
-    if (context->database_zone_order == 0) context->database_zone_order = ++context->zone_order_counter;
-    return result;
-}
+struct ZoneReader {
+    uint8_t zone_type;
+    ZoneReadFunction read;
+};
 
-[[nodiscard]] int ReadZone(FilterContext* context, const uint8_t* entry, int32_t entry_length) {
-    switch (entry[kTypeOffset]) {
-    case kObjectZone: return ReadObjectZone(context, entry, entry_length);
-    case kTextZone:
-        if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry[kSubtypeOffset])) return QM_OK;
-        return WriteTextZone(context);
-    case kSpreadsheetZone: return ReadSpreadsheet(context);
-    case kDatabaseZone: return ReadDatabase(context);
-    case kSkippedZoneA: return SkipZoneFormA(context);
-    case kSkippedZoneB: return SkipZoneFormB(context);
-    default: return QM_OK;
+// The reader for each ZoneType; a zone of any other type is passed over.
+constexpr ZoneReader kZoneReaders[] = {
+    {kObjectZone, ReadObjectZone},
+    {kTextZone, ReadTextZone},
+    {kSpreadsheetZone, cells::ReadSpreadsheetZone},
+    {kDatabaseZone, cells::ReadDatabaseZone},
+    {kSkippedZoneA, SkipZoneFormA},
+    {kSkippedZoneB, SkipZoneFormB},
+};
+
+[[nodiscard]] int ReadZone(FilterContext* context, const ZoneEntry& entry) {
+    for (const ZoneReader& reader : kZoneReaders) {
+        if (reader.zone_type == entry.bytes[kEntryTypeOffset]) return reader.read(context, entry);
     }
+    return QM_OK;
 }
 
 // 0 to go on with the next entry, ZonesEnd to end the walk, else an error.
@@ -72,13 +66,9 @@ constexpr int32_t kScanBlockSize = 64 * 1024;
         return result == NextZone ? QM_OK : result;
     }
     // A spreadsheet frame that breaks off inside another document still
-    // gives the cells read so far.
-    if (context->document_kind == kKindSpreadsheet && context->saved_document_kind != kKindSpreadsheet) {
-        result = WriteCellsNow(context);
-        context->document_kind = context->saved_document_kind;
-        if (result == QM_OK) return SettleZoneResult(context, QM_OK);
-    }
-    return result;
+    // gives the cells read so far, and the walk goes on after it.
+    result = cells::WriteCellsOfBrokenFrame(context, result);
+    return result == QM_OK ? SettleZoneResult(context, QM_OK) : result;
 }
 
 [[nodiscard]] int ReadZoneList(FilterContext* context, WorkBuffer& buffer) {
@@ -90,9 +80,9 @@ constexpr int32_t kScanBlockSize = 64 * 1024;
         const int32_t got = ReadGrowing(context, buffer, kEntryOffset, length);
         if (got < 0) return QM_ERR_NO_MEMORY;
         if (got < length) return QM_ERR_FORMAT;
-        const uint8_t* entry = buffer.data() + kEntryOffset;
-        if (Read16(entry + kZoneNumberOffset) > context->zone_count) return QM_ERR_FORMAT;
-        result = SettleZoneResult(context, ReadZone(context, entry, length));
+        const ZoneEntry entry{buffer.data() + kEntryOffset, length};
+        if (Read16(entry.bytes + kEntryZoneNumberOffset) > context->zone_count) return QM_ERR_FORMAT;
+        result = SettleZoneResult(context, ReadZone(context, entry));
     }
     return result;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/result_codes.h"
-#include "filter/cells/cell_types.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
 #include "filter/core/context.h"
 #include "tests/filter/cells/cell_reader_fixture.h"
@@ -41,9 +41,9 @@ protected:
 
 TEST_F(CellFormatListTest, KeepsTheFormatBytesOfEveryEntry) {
     EXPECT_EQ(Read(CellRecordData(3, 3)), QM_OK);
-    ASSERT_EQ(context_->cell_format_count, 3);
+    ASSERT_EQ(cells::TablesOf(context_).cell_format_count, 3);
     for (int i = 0; i < 3; ++i) {
-        const CellFormat& format = context_->cell_formats[i];
+        const CellFormat& format = cells::TablesOf(context_).cell_formats[i];
         EXPECT_EQ(format.kind, i + 1);
         EXPECT_EQ(format.decimals, 2);
         EXPECT_EQ(format.thousands, 1);
@@ -62,7 +62,7 @@ TEST_F(CellFormatListTest, EntriesPastTheRecordAreAFormatError) {
     for (const Case& c : {Case{Bytes(21, 0), QM_ERR_FORMAT, 0}, Case{CellRecordData(0, 0), QM_OK, 0},
                           Case{CellRecordData(3, 1), QM_ERR_FORMAT, 1}, Case{last_entry_cut, QM_ERR_FORMAT, 1}}) {
         EXPECT_EQ(Read(c.data), c.expected) << c.data.size();
-        EXPECT_EQ(context_->cell_format_count, c.kept) << c.data.size();
+        EXPECT_EQ(cells::TablesOf(context_).cell_format_count, c.kept) << c.data.size();
     }
 }
 

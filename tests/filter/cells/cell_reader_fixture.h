@@ -9,6 +9,7 @@
 #include <string>
 
 #include "builder/document_builder.h"
+#include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
 #include "filter/core/zone_codes.h"
 #include "tests/filter/core/reader_context.h"
@@ -53,7 +54,7 @@ struct ZoneRead {
 
 class CellReaderTest : public filter_test::FilterTest {
 protected:
-    using Reader = int (*)(FilterContext*);
+    using Reader = ZoneReadFunction;
 
     ZoneRead ReadZone(Bytes data, Reader reader, uint8_t document_kind, uint32_t flags = QM_FLAG_NO_QUOTES) {
         const Bytes end = TextBytes("FNTM");
@@ -64,9 +65,9 @@ protected:
                                            output);
         context->document_kind = document_kind;
         ZoneRead result;
-        result.read = reader(context.get());
-        result.stored_cells = context->stored_cell_count;
-        result.write = cells::WriteCellTable(context.get());
+        result.read = reader(context.get(), ZoneEntry{});
+        result.stored_cells = cells::TablesOf(context.get()).stored_cell_count;
+        result.write = cells::WriteGatheredCells(context.get());
         context.CloseOutput();
         result.text = filter_test::ReadWholeFile(output);
         return result;

@@ -14,7 +14,7 @@ using namespace awbuilder;
 using DatabaseZoneTest = CellReaderTest;
 using Values = std::vector<std::optional<FieldValue>>;
 
-Field NamedField(const std::string& name, FieldType type = FieldType::Text) {
+Field NamedField(const std::string& name, awbuilder::FieldType type = awbuilder::FieldType::Text) {
     Field field;
     field.name = name;
     field.type = type;
@@ -23,7 +23,7 @@ Field NamedField(const std::string& name, FieldType type = FieldType::Text) {
 
 TEST_F(DatabaseZoneTest, WritesHeaderAndRecords) {
     Database database;
-    database.fields = {NamedField("Name"), NamedField("Age", FieldType::Number)};
+    database.fields = {NamedField("Name"), NamedField("Age", awbuilder::FieldType::Number)};
     database.Add({TextValue("Ann"), NumberValue(31)}).Add({TextValue("Bob"), std::nullopt});
     ZoneRead result = ReadDatabase(database, 0);
     EXPECT_EQ(result.read, ZonesEnd);
@@ -67,22 +67,22 @@ TEST_F(DatabaseZoneTest, ListedRecordsWithoutValuesAndStoredRecordsNotListed) {
 }
 
 TEST_F(DatabaseZoneTest, DecodesEveryFieldType) {
-    Field variant = NamedField("variant", FieldType::Number);
+    Field variant = NamedField("variant", awbuilder::FieldType::Number);
     variant.variant = 7;
-    Field choice = NamedField("choice", FieldType::PopUpMenu);
+    Field choice = NamedField("choice", awbuilder::FieldType::PopUpMenu);
     choice.items = {"Red", "Green"};
-    Field calculated_date = NamedField("calc date", FieldType::Summary);
+    Field calculated_date = NamedField("calc date", awbuilder::FieldType::Summary);
     calculated_date.result_type = 2;
     Database database;
     database.fields = {NamedField("text"),
                        variant,
-                       NamedField("date", FieldType::Date),
-                       NamedField("time", FieldType::Time),
+                       NamedField("date", awbuilder::FieldType::Date),
+                       NamedField("time", awbuilder::FieldType::Time),
                        choice,
-                       NamedField("box", FieldType::CheckBox),
-                       NamedField("calc", FieldType::Calculated),
+                       NamedField("box", awbuilder::FieldType::CheckBox),
+                       NamedField("calc", awbuilder::FieldType::Calculated),
                        calculated_date,
-                       NamedField("not stored", static_cast<FieldType>(9))};
+                       NamedField("not stored", static_cast<awbuilder::FieldType>(9))};
     database.Add({TextValue("a\r\nb"), NumberValue(2.5), NumberValue(0), NumberValue(0.75), NumberValue(2),
                   NumberValue(1), CalculatedNumber(3.5), CalculatedNumber(0), NumberValue(1)});
     // An empty text and a choice that matches no item give no cell.
@@ -151,33 +151,33 @@ TEST_F(DatabaseZoneTest, MalformedZonesGiveTheirCodes) {
     const Case cases[] = {
         {"check box of 2", QM_ERR_FORMAT,
          [](Database& d) {
-             d.fields = {NamedField("box", FieldType::CheckBox)};
+             d.fields = {NamedField("box", awbuilder::FieldType::CheckBox)};
              d.records = {{0, {NumberValue(2)}}};
          },
          no_damage},
         {"choice without items", QM_ERR_FORMAT,
          [](Database& d) {
-             d.fields = {NamedField("c", FieldType::PopUpMenu)};
+             d.fields = {NamedField("c", awbuilder::FieldType::PopUpMenu)};
              d.records = {{0, {NumberValue(1)}}};
          },
          no_damage},
         {"choice item past its list", QM_ERR_FORMAT,
          [](Database& d) {
-             d.fields = {NamedField("c", FieldType::PopUpMenu)};
+             d.fields = {NamedField("c", awbuilder::FieldType::PopUpMenu)};
              d.fields[0].extra_blocks = std::vector<Bytes>{{5, 'R', 'e'}, {}};
              d.records = {{0, {NumberValue(1)}}};
          },
          no_damage},
         {"calculated result type 4", QM_ERR_FORMAT,
          [](Database& d) {
-             d.fields = {NamedField("c", FieldType::Calculated)};
+             d.fields = {NamedField("c", awbuilder::FieldType::Calculated)};
              d.fields[0].result_type = 4;
              d.records = {{0, {CalculatedNumber(1)}}};
          },
          no_damage},
         {"text past its chunk", QM_ERR_FORMAT, [](Database& d) { d.records = {{0, {RawValue({0, 3, 0x0F, 0xFF})}}}; },
          no_damage},
-        {"257 fields", QM_ERR_FORMAT, [](Database& d) { d.fields.assign(257, NamedField("f", FieldType::Number)); },
+        {"257 fields", QM_ERR_FORMAT, [](Database& d) { d.fields.assign(257, NamedField("f", awbuilder::FieldType::Number)); },
          no_damage},
         {"record list of 32768", QM_ERR_FORMAT, [](Database& d) { d.records.assign(32768, Record{0, {}}); },
          no_damage},
@@ -202,7 +202,7 @@ TEST_F(DatabaseZoneTest, MalformedZonesGiveTheirCodes) {
 
 TEST_F(DatabaseZoneTest, ValuesBeforeAFailedOneStay) {
     Database database;
-    database.fields = {NamedField("box", FieldType::CheckBox)};
+    database.fields = {NamedField("box", awbuilder::FieldType::CheckBox)};
     database.Add({NumberValue(1)}).Add({NumberValue(0)}).Add({NumberValue(9)});
     ZoneRead result = ReadDatabase(database);
     EXPECT_EQ(result.read, QM_ERR_FORMAT);

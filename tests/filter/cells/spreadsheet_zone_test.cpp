@@ -41,9 +41,9 @@ TEST_F(SpreadsheetZoneTest, SecondSheetOfADocumentGivesNoCells) {
     filter_test::ReaderContext context(WriteDocument(data, "zone.bin"), filter_test::OptionsFor("ISO-8859-1"),
                                        filter_test::ReportFor());
     context->document_kind = 2;
-    context->first_spreadsheet_done = 1;
-    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get()), ZonesEnd);
-    EXPECT_EQ(context->stored_cell_count, 0);
+    cells::TablesOf(context.get()).first_spreadsheet_done = 1;
+    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZonesEnd);
+    EXPECT_EQ(cells::TablesOf(context.get()).stored_cell_count, 0);
 }
 
 TEST_F(SpreadsheetZoneTest, StorageBlockOfLengthFourIsEmpty) {
@@ -112,9 +112,9 @@ TEST_F(SpreadsheetZoneTest, TableGoesOutOnce) {
     filter_test::ReaderContext context(WriteDocument(data, "zone.bin"), filter_test::OptionsFor("ISO-8859-1"),
                                        filter_test::ReportFor(), output);
     context->document_kind = 2;
-    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get()), ZonesEnd);
-    EXPECT_EQ(cells::WriteCellTable(context.get()), 0);
-    EXPECT_EQ(cells::WriteCellTable(context.get()), 0);
+    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZonesEnd);
+    EXPECT_EQ(cells::WriteGatheredCells(context.get()), 0);
+    EXPECT_EQ(cells::WriteGatheredCells(context.get()), 0);
     context.CloseOutput();
     EXPECT_EQ(filter_test::ReadWholeFile(output), "\"once\"");
 }
