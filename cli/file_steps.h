@@ -10,8 +10,10 @@ namespace quillmark::cli::steps {
 
 // A new file, never one that exists or a link: -1 when it cannot be made.
 [[nodiscard]] int CreateExclusive(const std::wstring& path);
-// Brings the data to the disk (a full disk may show only then) and closes.
-[[nodiscard]] bool FlushAndClose(int descriptor);
+// Closes the file; with to_disk, brings its data to the disk first, so
+// that a file renamed over another is whole even after a crash (and a full
+// disk that shows only then is seen).
+[[nodiscard]] bool FlushAndClose(int descriptor, bool to_disk);
 void Close(int descriptor);
 // Writes up to length bytes; how many, or -1.
 [[nodiscard]] int64_t WriteSome(int descriptor, const char* bytes, size_t length);

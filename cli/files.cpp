@@ -48,8 +48,11 @@ bool OutputFile::Write(const char* bytes, size_t length) {
 bool OutputFile::Commit() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (!steps::FlushAndClose(descriptor) ||
-        (written_path_ != final_path_ && !steps::MoveOver(written_path_, final_path_))) {
+    // A new file needs no trip to the disk: the space for its data is
+    // taken as it is written, so a full disk fails the write itself.
+    const bool replacing = written_path_ != final_path_;
+    if (!steps::FlushAndClose(descriptor, replacing) ||
+        (replacing && !steps::MoveOver(written_path_, final_path_))) {
         error_number_ = errno;
         Discard();
         return false;

@@ -28,8 +28,8 @@ int CreateExclusive(const std::wstring& path) {
     return ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
-bool FlushAndClose(int descriptor) {
-    const bool synced = ::fdatasync(descriptor) == 0 || errno == EINVAL;  // EINVAL: a file system without it
+bool FlushAndClose(int descriptor, bool to_disk) {
+    const bool synced = !to_disk || ::fdatasync(descriptor) == 0 || errno == EINVAL;  // EINVAL: a file system without it
     const int sync_error = errno;
     const bool closed = ::close(descriptor) == 0;
     if (!synced) errno = sync_error;

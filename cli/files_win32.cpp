@@ -21,8 +21,8 @@ int CreateExclusive(const std::wstring& path) {
     return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-bool FlushAndClose(int descriptor) {
-    const bool flushed = _commit(descriptor) == 0;
+bool FlushAndClose(int descriptor, bool to_disk) {
+    const bool flushed = !to_disk || _commit(descriptor) == 0;
     const int flush_error = errno;
     const bool closed = _close(descriptor) == 0;
     if (!flushed) errno = flush_error;
