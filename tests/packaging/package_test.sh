@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# `cmake --install` into a prefix, and the Debian package made by CPack
+# installed into a scratch root: each time the installed quillmark converts
+# a document with the libraries installed beside it (none from the build
+# tree), and the man page and the bash completion are there. No network.
+set -euo pipefail
+build="$1"
+awbuild="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+"$awbuild" --samples "$scratch/docs" >/dev/null
+
+check_installed() {  # the installed program, the folder holding its share/
+  local program="$1" share="$2/share"
+  "$program" --version | grep -q '^quillmark '
+  "$program" cat "$scratch/docs/letter.cwk" | grep -q 'Dear reader,'
+  if ldd "$program" | grep -F "$build/"; then echo "loads a library from the build tree"; return 1; fi
+  grep -q 'salvage' "$share/man/man1/quillmark.1"
+  bash -c "source '$share/bash-completion/completions/quillmark' && complete -p quillmark" >/dev/null
+}
+
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+check_installed "$scratch/prefix/bin/quillmark" "$scratch/prefix"
+echo "cmake --install: ok"
+
+(cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >cpack.log 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
+deb="$(ls "$scratch"/quillmark_*.deb)"
+dpkg-deb --field "$deb" Depends | grep -q 'libc6'
+root="$scratch/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+# The scratch root has no other packages, so its dependencies are not there.
+dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless --log=/dev/null -i "$deb" >/dev/null 2>&1
+dpkg --root="$root" --status quillmark | grep -q 'Status: install ok installed'
+check_installed "$root/usr/bin/quillmark" "$root/usr"
+echo "Debian package: ok"
