@@ -34,6 +34,50 @@ Bytes EveryZoneDocument() {
     return document.Build();
 }
 
+// A database with a choice field and records past 64, a spreadsheet frame
+// after it, a field-label text zone and cell formats: the cell readers' zones.
+Bytes CellZoneDocument() {
+    awbuilder::Database database;
+    awbuilder::Field name("Name");
+    awbuilder::Field colour("Colour", awbuilder::FieldType::PopUpMenu);
+    colour.items = {"Red", "Green"};
+    awbuilder::Field amount("Amount", awbuilder::FieldType::Number);
+    awbuilder::Document document;
+    amount.format = document.AddCellFormat({4, 2, true, false});
+    database.fields = {name, colour, amount};
+    database.Add({awbuilder::TextValue("Ann"), awbuilder::NumberValue(2), awbuilder::NumberValue(1234.5)});
+    database.Add(70, {awbuilder::TextValue("Bob"), awbuilder::NumberValue(1), std::nullopt});
+    document.header.kind = awbuilder::DocumentKind::Database;
+    document.AddDatabaseZone(database);
+    document.AddSpreadsheetZone(awbuilder::Spreadsheet()
+                                    .Set(0, 1, awbuilder::TextCell("frame"))
+                                    .Set(65, 0, awbuilder::RealCell(1.5))
+                                    .Set(2, 3, awbuilder::FormulaCell(awbuilder::ErrorCell(2))));
+    document.AddTextZone({awbuilder::Text("label")}).entry.subtype = 0x20;
+    return document.Build();
+}
+
+// The offsets of the 32-bit words of a document that hold a small value that
+// is not 0, as lengths and counts do: at most `most`, spread over the whole.
+std::vector<size_t> SmallWordOffsets(const Bytes& bytes, size_t most) {
+    std::vector<size_t> offsets;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        const uint32_t word = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                              uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (word != 0 && word <= 0xFFFF) offsets.push_back(at);
+    }
+    if (offsets.size() <= most) return offsets;
+    std::vector<size_t> spread;
+    for (size_t i = 0; i < most; ++i) spread.push_back(offsets[i * offsets.size() / most]);
+    return spread;
+}
+
+// The document with the 32-bit word at offset at replaced by word.
+Bytes WithWord(Bytes document, size_t at, uint32_t word) {
+    for (int k = 0; k < 4; ++k) document[at + k] = static_cast<uint8_t>(word >> (24 - 8 * k));
+    return document;
+}
+
 constexpr uint32_t kSkipEmbedded = QM_FLAG_FORM_1;
 constexpr uint32_t kExtractEmbedded = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED;
 constexpr uint32_t kTolerateEmbedded = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_TOLERATE_EMBEDDED;
@@ -89,10 +133,44 @@ TEST_F(DamagedInputTest, EveryLengthWordSetToZeroNegativeOrPastTheEnd) {
     for (size_t at = 300; at + 4 <= document.size(); ++at) {
         for (uint32_t length : damaged_lengths) {
             SCOPED_TRACE(std::to_string(at) + ": " + std::to_string(length));
-            Bytes damaged = document;
-            for (int k = 0; k < 4; ++k) damaged[at + k] = static_cast<uint8_t>(length >> (24 - 8 * k));
-            ExpectHandled(damaged, {kTolerateEmbedded});
+            ExpectHandled(WithWord(document, at, length), {kTolerateEmbedded});
             if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(DamagedInputTest, EveryPrefixAndLengthWordOfACellDocument) {
+    const Bytes document = CellZoneDocument();
+    const Extraction whole = ExtractFile(WriteDocument(document));
+    ASSERT_EQ(whole.result, QM_OK);
+    // Sound, it reaches both cell readers, the table writer and the formats.
+    ASSERT_TRUE(whole.text.starts_with("label\r\"Name\",\"Colour\",\"Amount\"\n\"Ann\",\"Green\",\"1,234.50\"\n"
+                                       "\"Bob\",\"Red\"\n\"\",\"frame\"\n\n\"\",\"\",\"\",\"#DIV/0!\""));
+    ASSERT_TRUE(whole.text.ends_with("\n\"1.5\""));
+    ExpectPrefixesHandled(document, SIZE_MAX, {kSkipEmbedded});
+    if (HasFatalFailure()) return;
+    for (const size_t at : SmallWordOffsets(document, SIZE_MAX)) {
+        for (const uint32_t length : {0u, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
+            SCOPED_TRACE(std::to_string(at) + ": " + std::to_string(length));
+            ExpectHandled(WithWord(document, at, length), {kSkipEmbedded});
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(DamagedInputTest, LengthWordsOfTheCorpusDocumentsNegativeOrPastTheEnd) {
+    if (!CorpusPresent()) GTEST_SKIP() << "no corpus at " << QM_CORPUS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(QM_CORPUS_DIR)) {
+        if (entry.path().extension() != ".cwk") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = ReadWholeFile(entry.path().string());
+        const Bytes document(text.begin(), text.end());
+        for (const size_t at : SmallWordOffsets(document, 300)) {
+            for (const uint32_t length : {0xFFFFFFFFu, 0x7FFFFFF0u}) {
+                SCOPED_TRACE(std::to_string(at) + ": " + std::to_string(length));
+                ExpectHandled(WithWord(document, at, length), {kSkipEmbedded});
+                if (HasFatalFailure()) return;
+            }
         }
     }
 }
