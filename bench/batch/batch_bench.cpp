@@ -112,9 +112,10 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
     quillmark::SystemClock clock;
     quillmark::Engine engine(dispatcher, clock, L"");
     quillmark::bench::QuietWindow window;
-    for (const fs::path& path : paths)
-        quillmark::AddFileEntry(engine.files, window,
-                                quillmark::MakeCandidateEntry(path.filename().wstring(), path.parent_path().wstring()));
+    // The window's folder scan: listing, the duplicate rule, kind detection.
+    const auto scan_start = Clock::now();
+    quillmark::ScanFolderInline(engine, window, paths.front().parent_path().wstring());
+    std::printf("adding %zu documents by a folder scan: %.3f s\n", engine.files.Count(), Seconds(scan_start));
     auto engine_pass = [&] {
         const auto start = Clock::now();
         for (size_t i = 0; i < engine.files.Count(); ++i) (void)quillmark::ConvertDocument(engine, window, *values, i);

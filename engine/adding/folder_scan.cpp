@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "engine/adding/adding.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
@@ -17,22 +22,47 @@ void ShowNothingAdded(MainWindow& window) {
     window.ShowMessage(MessageOwner::MainWindow, text::kFolderYieldedNothing, text::kTitleNotice, platform::kStyleOk);
 }
 
+// Telling a file's kind opens and reads it, which is most of a scan's time:
+// several files are looked at at once. Gives the verdict of each name.
+std::vector<char> AcceptAll(Dispatcher& dispatcher, const std::wstring& folder, const std::vector<std::wstring>& names) {
+    std::vector<char> accepted(names.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < names.size();)
+            accepted[i] = AcceptCandidate(dispatcher, platform::WithTrailingSeparator(folder) + names[i]) ? 1 : 0;
+    };
+    constexpr size_t kNamesPerThread = 16;
+    const size_t wanted = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
+                                            names.size() / kNamesPerThread + 1});
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 1; i < wanted; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads, same verdicts.
+    }
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return accepted;
+}
+
 // True when at least one entry was added; false also when the folder cannot
 // be listed.
 bool AddFolderTopLevel(Engine& engine, MainWindow& window, const std::wstring& folder) {
     std::vector<platform::FolderItem> items;
     if (!platform::ListFolder(folder, items)) return false;
+    // The scan's duplicate test compares the folder text exactly.
+    auto here = [&](const std::wstring& listed_folder) { return listed_folder == folder; };
+    std::vector<std::wstring> names;
+    for (const platform::FolderItem& item : items)
+        if (!item.is_folder && !engine.files.Listed(item.name, here)) names.push_back(item.name);
+    const std::vector<char> accepted = AcceptAll(engine.dispatcher, folder, names);
+    // In listing order, whatever order the verdicts came in.
     bool added = false;
-    for (const platform::FolderItem& item : items) {
-        if (item.is_folder) continue;
-        // The scan's duplicate test compares the folder text exactly. (Names
-        // first: they tell entries apart sooner, which counts in long lists.)
-        auto listed_here = [&](const FileEntry& listed) { return listed.name == item.name && listed.folder == folder; };
-        if (engine.files.Any(listed_here)) continue;
-        if (!AcceptCandidate(engine.dispatcher, platform::WithTrailingSeparator(folder) + item.name)) continue;
-        FileEntry entry = MakeCandidateEntry(item.name, folder);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!accepted[i]) continue;
+        FileEntry entry = MakeCandidateEntry(names[i], folder);
         entry.status = text::LocalText(text::kWaitingConversion);
-        if (engine.files.AppendUnless(std::move(entry), listed_here)) {
+        if (engine.files.AppendUnlessListed(std::move(entry), here)) {
             window.AddListRow();
             added = true;
         }

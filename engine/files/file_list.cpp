@@ -19,16 +19,35 @@ std::optional<FileEntry> FileList::At(size_t index) const {
     return entries_[index];
 }
 
-bool FileList::Any(const std::function<bool(const FileEntry&)>& holds) const {
+bool FileList::Listed(const std::wstring& name, const FolderTest& same_folder) const {
     std::lock_guard guard(lock_);
-    return std::any_of(entries_.begin(), entries_.end(), holds);
+    return ListedLocked(name, same_folder);
 }
 
-bool FileList::AppendUnless(FileEntry entry, const std::function<bool(const FileEntry&)>& is_duplicate) {
+bool FileList::AppendUnlessListed(FileEntry entry, const FolderTest& same_folder) {
     std::lock_guard guard(lock_);
-    if (std::any_of(entries_.begin(), entries_.end(), is_duplicate)) return false;
-    entries_.push_back(std::move(entry));
+    if (ListedLocked(entry.name, same_folder)) return false;
+    Append(std::move(entry));
     return true;
+}
+
+bool FileList::ListedLocked(const std::wstring& name, const FolderTest& same_folder) const {
+    const auto found = by_name_.find(name);
+    if (found == by_name_.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](size_t index) { return same_folder(entries_[index].folder); });
+}
+
+void FileList::Append(FileEntry entry) {
+    by_name_[entry.name].push_back(entries_.size());
+    entries_.push_back(std::move(entry));
+}
+
+// After a removal, move or sort the positions change; these are the
+// window's list commands, one at a time, so rebuilding is cheap enough.
+void FileList::RebuildIndex() {
+    by_name_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) by_name_[entries_[i].name].push_back(i);
 }
 
 bool FileList::SetStatus(size_t index, const std::wstring& status) {
@@ -47,6 +66,7 @@ bool FileList::RemoveAt(size_t index) {
     std::lock_guard guard(lock_);
     if (held_for_run_ || index >= entries_.size()) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    RebuildIndex();
     return true;
 }
 
@@ -56,6 +76,7 @@ bool FileList::Move(size_t from, size_t to) {
     FileEntry moved = std::move(entries_[from]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    RebuildIndex();
     return true;
 }
 
@@ -63,6 +84,7 @@ bool FileList::Clear() {
     std::lock_guard guard(lock_);
     if (held_for_run_) return false;
     entries_.clear();
+    by_name_.clear();
     return true;
 }
 
@@ -70,6 +92,7 @@ bool FileList::Sort(const std::function<bool(const FileEntry&, const FileEntry&)
     std::lock_guard guard(lock_);
     if (held_for_run_) return false;
     std::stable_sort(entries_.begin(), entries_.end(), before);
+    RebuildIndex();
     return true;
 }
 
@@ -85,10 +108,9 @@ bool FileList::HeldForRun() const {
 
 void AddFileEntry(FileList& files, MainWindow& window, FileEntry entry) {
     const std::wstring folder = platform::WithTrailingSeparator(entry.folder);
-    const std::wstring name = entry.name;
     entry.status = text::LocalText(text::kWaitingConversion);
-    const bool added = files.AppendUnless(std::move(entry), [&](const FileEntry& listed) {
-        return listed.name == name && platform::WithTrailingSeparator(listed.folder) == folder;
+    const bool added = files.AppendUnlessListed(std::move(entry), [&](const std::wstring& listed_folder) {
+        return platform::WithTrailingSeparator(listed_folder) == folder;
     });
     if (added) window.AddListRow();
 }

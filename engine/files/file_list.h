@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/main_window.h"
@@ -31,11 +32,13 @@ public:
     // Nothing for an index outside the list.
     [[nodiscard]] std::optional<FileEntry> At(size_t index) const;
 
-    [[nodiscard]] bool Any(const std::function<bool(const FileEntry&)>& holds) const;
-
-    // Appends the entry unless is_duplicate holds for one already in the list;
-    // the test and the append are one step. True when appended.
-    [[nodiscard]] bool AppendUnless(FileEntry entry, const std::function<bool(const FileEntry&)>& is_duplicate);
+    // The duplicate rules compare names first, so they look only at the
+    // entries of the same name, found through an index: adding thousands of
+    // documents stays linear. same_folder decides between them.
+    using FolderTest = std::function<bool(const std::wstring& listed_folder)>;
+    [[nodiscard]] bool Listed(const std::wstring& name, const FolderTest& same_folder) const;
+    // Appends unless Listed(entry.name, same_folder), in one step. True when appended.
+    [[nodiscard]] bool AppendUnlessListed(FileEntry entry, const FolderTest& same_folder);
     // False for an index outside the list.
     [[nodiscard]] bool SetStatus(size_t index, const std::wstring& status);
     void SetAllStatuses(const std::wstring& status);
@@ -51,8 +54,13 @@ public:
     [[nodiscard]] bool HeldForRun() const;
 
 private:
+    [[nodiscard]] bool ListedLocked(const std::wstring& name, const FolderTest& same_folder) const;
+    void Append(FileEntry entry);
+    void RebuildIndex();
+
     mutable std::mutex lock_;
     std::vector<FileEntry> entries_;
+    std::unordered_map<std::wstring, std::vector<size_t>> by_name_;  // positions in entries_
     bool held_for_run_ = false;
 };
 

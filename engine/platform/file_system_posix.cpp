@@ -39,8 +39,13 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     while (const dirent* item = ::readdir(listing)) {
         const std::string name = item->d_name;
         if (name == "." || name == "..") continue;
-        struct stat info {};
-        const bool is_folder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        // The listing says what most entries are; only links and file
+        // systems that do not say need a stat.
+        bool is_folder = item->d_type == DT_DIR;
+        if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            is_folder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
         items.push_back({FromSystemCodePage(name), is_folder});
     }
     ::closedir(listing);

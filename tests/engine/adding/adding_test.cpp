@@ -82,6 +82,24 @@ TEST_F(AddingTest, AScanAddsTheTopLevelDocumentsOnceInListingOrder) {
     EXPECT_EQ(window.MessageIds(), std::vector<int>{136});
 }
 
+// Kinds are told on several threads; the entries still come in the order
+// the folder lists them.
+TEST_F(AddingTest, ALargeScanKeepsTheListingOrder) {
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "many" + std::to_string(i) + (i % 7 == 0 ? ".txt" : ".cwk");
+        scratch.Write("large/" + name);
+        if (i % 7 != 0) dispatcher.documents[name] = {};
+    }
+    FolderScanThread(engine, window, scratch.Wide("large"));
+    std::vector<platform::FolderItem> listed;
+    ASSERT_TRUE(platform::ListFolder(scratch.Wide("large"), listed));
+    std::vector<std::wstring> expected;
+    for (const auto& item : listed)
+        if (item.name.ends_with(L".cwk")) expected.push_back(item.name);
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(dispatcher.kind_calls.size(), 300u) << "each file looked at once";
+}
+
 TEST_F(AddingTest, AScanComparesTheFolderTextExactly) {
     AddFileEntry(engine.files, window, MakeCandidateEntry(L"a.cwk", platform::WithTrailingSeparator(docs)));
     FolderScanThread(engine, window, docs);

@@ -84,6 +84,29 @@ TEST(FileList, KeepsItsOrderWhileARunHoldsIt) {
     EXPECT_EQ(files.Count(), 0u);
 }
 
+// The duplicate rule looks entries up by name; the positions it keeps must
+// follow every command that moves entries.
+TEST(FileList, FindsDuplicatesAfterEntriesMoved) {
+    FileList files;
+    FakeWindow window;
+    for (const wchar_t* name : {L"c.cwk", L"a.cwk", L"b.cwk", L"a.cwk"}) AddFileEntry(files, window, Entry(name, L"d" SEP));
+    AddFileEntry(files, window, Entry(L"a.cwk", L"e" SEP));
+    ASSERT_EQ(files.Count(), 4u) << "one a.cwk per folder";
+    auto in = [](const wchar_t* folder) { return [folder](const std::wstring& listed) { return listed == folder; }; };
+    // a(d) a(e) b(d) c(d), then a(e) b(d) c(d) a(d), then b(d) c(d) a(d).
+    EXPECT_TRUE(files.Sort([](const FileEntry& a, const FileEntry& b) { return a.name < b.name; }));
+    EXPECT_TRUE(files.Move(0, 3));
+    EXPECT_TRUE(files.RemoveAt(0));
+    EXPECT_EQ(files.At(2)->name, L"a.cwk");
+    EXPECT_TRUE(files.Listed(L"a.cwk", in(L"d" SEP)));
+    EXPECT_FALSE(files.Listed(L"a.cwk", in(L"e" SEP)));
+    EXPECT_TRUE(files.Listed(L"c.cwk", in(L"d" SEP)));
+    EXPECT_TRUE(files.AppendUnlessListed(Entry(L"a.cwk", L"e" SEP), in(L"e" SEP)));
+    EXPECT_FALSE(files.AppendUnlessListed(Entry(L"a.cwk", L"e" SEP), in(L"e" SEP)));
+    EXPECT_TRUE(files.Clear());
+    EXPECT_FALSE(files.Listed(L"a.cwk", in(L"d" SEP)));
+}
+
 TEST(ResetStatuses, PutsEveryEntryBackToWaitingAndRedraws) {
     FileList files;
     FakeWindow window;
