@@ -163,7 +163,7 @@ private:
         if (!MakeOutputFolder(folder, error_number)) {
             result.outcome = Outcome::Failed;
             result.code = QM_ERR_CANT_CREATE;
-            result.message = Say(Msg::CannotMakeFolder, {folder, SystemReason(error_number)});
+            result.message = Say(Msg::CannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(error_number)});
             return result;
         }
         OutputFile output;
@@ -237,7 +237,7 @@ private:
 
     bool AskToReplace(const std::wstring& output) {
         return progress_.Interrupt([&] {
-            Write(stderr, Say(Msg::OutputExists, {output}) + L" [y/N] ");
+            Write(stderr, Say(Msg::ReplaceQuestion, {output}) + L" [y/N] ");
             std::fflush(stderr);
             std::wstring answer;
             if (!ReadLine(answer)) return false;

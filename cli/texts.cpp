@@ -39,6 +39,7 @@ const Row kRows[] = {
     {Msg::OutputExists, L"{0} exists and was left as it is (say --overwrite yes to replace it)",
      L"{0} が既にあるため、そのままにしました（置き換えるには --overwrite yes）",
      L"{0} 已存在，未作改动（如需替换请用 --overwrite yes）"},
+    {Msg::ReplaceQuestion, L"{0} exists: replace it?", L"{0} は既にあります。置き換えますか？", L"{0} 已存在，要替换吗？"},
     {Msg::OutputIsSource, L"the text would replace the document itself", L"テキストが文書そのものを上書きしてしまいます",
      L"文本将覆盖文档本身"},
     {Msg::PathRefused, L"the path cannot be passed to the reader (too long, or characters it cannot hold)",

@@ -23,6 +23,7 @@ enum class Msg {
     CannotWrite,         // {0}: path, {1}: reason
     CannotMakeFolder,    // {0}: path, {1}: reason
     OutputExists,        // {0}: path
+    ReplaceQuestion,     // {0}: path
     OutputIsSource,
     PathRefused,
     NothingFound,

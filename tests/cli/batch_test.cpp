@@ -58,6 +58,17 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     EXPECT_TRUE(Tree("b").empty()) << "no text, no file";
     EXPECT_EQ(Tree("c").size(), 1u) << "the damaged document's text is not kept";
     EXPECT_EQ(scratch.Read("kept/letter.txt"), "mine");
+    scratch.Write("blocker", "a file where the folder should be");
+    const Outcome blocked = Run({"convert", "-o", Path("blocker/out"), Path("docs/letter.cwk")});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(Contains(blocked.err, "letter.cwk: cannot make the folder " + Path("blocker/out") + ": "))
+        << blocked.err;
+    EXPECT_EQ(scratch.Read("blocker"), "a file where the folder should be");
+    WriteDocument("docs/memo.txt", Note("a document named like its text"));
+    const Outcome itself = Run({"convert", Path("docs/memo.txt")});
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_TRUE(Contains(itself.err, "memo.txt: the text would replace the document itself")) << itself.err;
+    EXPECT_EQ(Run({"kind", Path("docs/memo.txt")}).status, 0) << "the document is left as it was";
     const Outcome nothing = Run({"convert", "-o", Path("e"), Path("a")});
     EXPECT_EQ(nothing.status, 1);
     EXPECT_TRUE(Contains(nothing.err, "no AppleWorks documents found")) << nothing.err;
