@@ -19,7 +19,7 @@ constexpr int32_t kRunEntrySize = 10;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kLastControlCode = 0x0C;  // every code the map changes is at most this, or 0xD0
 constexpr uint8_t kDash = 0xD0;
-constexpr int32_t kBlock = 16;
+constexpr int32_t kBlock = 64;
 
 struct Run {
     int32_t start;
@@ -41,18 +41,22 @@ constexpr std::array<uint8_t, 256> kTextByteMap = [] {
 
 [[nodiscard]] bool IsMapped(uint8_t byte) { return byte <= kLastControlCode || byte == kDash; }
 
-// Which of the 16 bytes at bytes the map changes, one bit each; most blocks
+// Which of the 64 bytes at bytes the map changes, one bit each; most blocks
 // of text have none and need no work at all.
-[[nodiscard]] uint32_t MappedBytesOfBlock(const uint8_t* bytes) {
+[[nodiscard]] uint64_t MappedBytesOfBlock(const uint8_t* bytes) {
 #if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
-    const __m128i dash = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(kDash)));
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, dash)));
+    uint64_t mapped = 0;
+    for (int32_t quarter = 0; quarter < 4; ++quarter) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * quarter));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kLastControlCode)), block);
+        const __m128i dash = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(kDash)));
+        mapped |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(control, dash)))} << (16 * quarter);
+    }
+    return mapped;
 #else
-    uint32_t mapped = 0;
+    uint64_t mapped = 0;
     for (int32_t i = 0; i < kBlock; ++i)
-        if (IsMapped(bytes[i])) mapped |= 1u << i;
+        if (IsMapped(bytes[i])) mapped |= uint64_t{1} << i;
     return mapped;
 #endif
 }
@@ -74,34 +78,22 @@ struct MappedRun {
     bool ends_with_lead_byte = false;
 };
 
-// Maps the run's bytes where they stand: every byte gives one byte, and in
-// Shift-JIS text the second byte of a two-byte character stays as it is. A
-// lead byte in the last place is left out: it belongs to the next run.
+// Maps a byte the map changes, unless it is the second byte of a Shift-JIS
+// character, which stays as it is.
+void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
+    if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
+}
+
+// Maps the run's bytes where they stand: every byte gives one byte. A lead
+// byte in the last place is left out: it belongs to the next run.
 [[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
     int32_t position = 0;
-    while (position < count) {
-        // Four blocks at a time while they are plain, which text mostly is.
-        if (count - position >= 4 * kBlock && (MappedBytesOfBlock(bytes + position) |
-                                               MappedBytesOfBlock(bytes + position + kBlock) |
-                                               MappedBytesOfBlock(bytes + position + 2 * kBlock) |
-                                               MappedBytesOfBlock(bytes + position + 3 * kBlock)) == 0) {
-            position += 4 * kBlock;
-            continue;
-        }
-        if (count - position >= kBlock) {
-            const uint32_t mapped = MappedBytesOfBlock(bytes + position);
-            if (mapped == 0) {
-                position += kBlock;
-                continue;
-            }
-            position += std::countr_zero(mapped);
-        } else if (!IsMapped(bytes[position])) {
-            ++position;
-            continue;
-        }
-        if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
-        ++position;
+    for (; count - position >= kBlock; position += kBlock) {
+        for (uint64_t mapped = MappedBytesOfBlock(bytes + position); mapped != 0; mapped &= mapped - 1)
+            MapByte(bytes, position + std::countr_zero(mapped), double_byte);
     }
+    for (; position < count; ++position)
+        if (IsMapped(bytes[position])) MapByte(bytes, position, double_byte);
     MappedRun mapped;
     mapped.ends_with_lead_byte =
         double_byte && count > 0 && IsLeadByte(bytes[count - 1]) && StartsCharacter(bytes, count - 1);
