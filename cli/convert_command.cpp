@@ -151,7 +151,11 @@ private:
             result.kind = KindInWords(kind.name, source.FirstByte());
             return result;
         }
-        if (platform::IsSameFile(job.output, job.document.path)) {
+        // Only a text of the document's own name can be the document itself
+        // (a rename over another link leaves the document as it was), and a
+        // look-up in the output folder waits for the others creating there.
+        if (NameKey(NameOf(job.output)) == NameKey(NameOf(job.document.path)) &&
+            platform::IsSameFile(job.output, job.document.path)) {
             result.outcome = Outcome::Failed;
             result.code = QM_ERR_CANT_CREATE;
             result.message = Say(Msg::OutputIsSource);

@@ -9,6 +9,9 @@ namespace {
 constexpr uint32_t kCr = 0x0D;
 constexpr uint32_t kLf = 0x0A;
 constexpr uint32_t kByteOrderMark = 0xFEFF;
+// The reader hands the text over a paragraph or a cell at a time; the sink
+// gets it in pieces of about this size, one system call each.
+constexpr size_t kSinkPiece = 64 * 1024;
 
 }  // namespace
 
@@ -52,7 +55,7 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
         if (unit_size_ == 1 || unit != kByteOrderMark || wrote_text_) at_line_start_ = false;
         wrote_text_ = true;
     }
-    return Flush();
+    return out_.size() < kSinkPiece || Flush();
 }
 
 bool LineEndWriter::Finish() {

@@ -19,7 +19,8 @@ enum class LineEnd { Lf, CrLf, Cr };
 
 class LineEndWriter {
 public:
-    // sink writes all the bytes it is given, or returns false.
+    // sink writes all the bytes it is given, or returns false. Text is held
+    // back in pieces until Finish.
     using Sink = std::function<bool(const char* bytes, size_t length)>;
 
     LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink);
@@ -28,7 +29,7 @@ public:
     // Adds a line end after a last line without one.
     [[nodiscard]] bool Finish();
 
-    // Bytes handed to the sink so far.
+    // Bytes handed to the sink so far (all of them after Finish).
     [[nodiscard]] uint64_t BytesWritten() const { return bytes_written_; }
 
 private:

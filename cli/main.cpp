@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/encodings.h"
@@ -68,6 +72,12 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Every document's extraction frees its buffers at the end; giving that
+    // memory back to the system each time makes the kernel flush the other
+    // workers' address translations, which cost more than the conversions.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(quillmark::platform::FromSystemCodePage(argv[i]));
     return quillmark::cli::Run(arguments);
