@@ -18,6 +18,12 @@ constexpr size_t kSinkPiece = 64 * 1024;
 LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink)
     : unit_size_(unit_size), big_endian_(big_endian), line_end_(line_end), sink_(std::move(sink)) {}
 
+uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
+    uint32_t value = 0;
+    for (int k = 0; k < unit_size_; ++k) value |= uint32_t{unit[k]} << (8 * (big_endian_ ? unit_size_ - 1 - k : k));
+    return value;
+}
+
 void LineEndWriter::PutUnit(uint32_t unit) {
     for (int i = 0; i < unit_size_; ++i) {
         const int shift = 8 * (big_endian_ ? unit_size_ - 1 - i : i);
@@ -31,30 +37,55 @@ void LineEndWriter::PutLineEnd() {
     at_line_start_ = true;
 }
 
+// A CR is a line end, and so is an LF, unless it follows a CR.
+void LineEndWriter::TakeLineEnd(uint32_t unit) {
+    if (unit == kCr || !after_cr_) PutLineEnd();
+    after_cr_ = unit == kCr;
+}
+
+// Units that hold no line end, as they came.
+void LineEndWriter::TakeText(const uint8_t* begin, const uint8_t* end) {
+    if (begin == end) return;
+    out_.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+    // The byte-order mark is no text of its own.
+    const bool only_mark = !wrote_text_ && unit_size_ > 1 && end - begin == unit_size_ && UnitValue(begin) == kByteOrderMark;
+    if (!only_mark) at_line_start_ = false;
+    wrote_text_ = true;
+    after_cr_ = false;
+}
+
+void LineEndWriter::TakeUnit(const uint8_t* unit) {
+    const uint32_t value = UnitValue(unit);
+    if (value == kCr || value == kLf) {
+        TakeLineEnd(value);
+    } else {
+        TakeText(unit, unit + unit_size_);
+    }
+}
+
 bool LineEndWriter::Write(const void* bytes, size_t length) {
     const auto* in = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < length; ++i) {
-        partial_[partial_size_++] = in[i];
+    const uint8_t* const in_end = in + length;
+    // First the unit cut at the end of the last piece.
+    while (partial_size_ > 0 && in < in_end) {
+        partial_[partial_size_++] = *in++;
         if (partial_size_ < unit_size_) continue;
-        uint32_t unit = 0;
-        for (int k = 0; k < unit_size_; ++k) unit |= uint32_t{partial_[k]} << (8 * (big_endian_ ? unit_size_ - 1 - k : k));
         partial_size_ = 0;
-        if (unit == kCr) {
-            PutLineEnd();
-            after_cr_ = true;
-            continue;
-        }
-        if (unit == kLf) {
-            if (!after_cr_) PutLineEnd();
-            after_cr_ = false;
-            continue;
-        }
-        after_cr_ = false;
-        out_.append(reinterpret_cast<const char*>(partial_), static_cast<size_t>(unit_size_));
-        // The byte-order mark is no text of its own.
-        if (unit_size_ == 1 || unit != kByteOrderMark || wrote_text_) at_line_start_ = false;
-        wrote_text_ = true;
+        TakeUnit(partial_);
     }
+    const auto unit = static_cast<size_t>(unit_size_);
+    const uint8_t* const whole_end = in + (static_cast<size_t>(in_end - in) / unit) * unit;
+    // The text between line ends goes on in runs.
+    const uint8_t* run = in;
+    for (const uint8_t* at = in; at < whole_end; at += unit) {
+        const uint32_t value = unit == 1 ? *at : UnitValue(at);
+        if (value != kCr && value != kLf) continue;
+        TakeText(run, at);
+        TakeLineEnd(value);
+        run = at + unit;
+    }
+    TakeText(run, whole_end);
+    for (const uint8_t* rest = whole_end; rest < in_end; ++rest) partial_[partial_size_++] = *rest;
     return out_.size() < kSinkPiece || Flush();
 }
 

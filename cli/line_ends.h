@@ -33,8 +33,12 @@ public:
     [[nodiscard]] uint64_t BytesWritten() const { return bytes_written_; }
 
 private:
+    [[nodiscard]] uint32_t UnitValue(const uint8_t* unit) const;
     void PutUnit(uint32_t unit);
     void PutLineEnd();
+    void TakeLineEnd(uint32_t unit);
+    void TakeText(const uint8_t* begin, const uint8_t* end);
+    void TakeUnit(const uint8_t* unit);
     [[nodiscard]] bool Flush();
 
     int unit_size_;

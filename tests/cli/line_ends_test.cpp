@@ -1,0 +1,69 @@
+// The line-end translation on its own: the reader may cut its pieces
+// anywhere, even inside a code unit or between the CR and LF of one line end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/line_ends.h"
+
+namespace quillmark::cli {
+namespace {
+
+std::string Translate(const std::string& text, int unit_size, bool big_endian, LineEnd line_end, size_t cut) {
+    std::string out;
+    LineEndWriter writer(unit_size, big_endian, line_end, [&](const char* bytes, size_t length) {
+        out.append(bytes, length);
+        return true;
+    });
+    EXPECT_TRUE(writer.Write(text.data(), cut));
+    EXPECT_TRUE(writer.Write(text.data() + cut, text.size() - cut));
+    EXPECT_TRUE(writer.Finish());
+    EXPECT_EQ(writer.BytesWritten(), out.size());
+    return out;
+}
+
+// Each character as a unit of the given size and order.
+std::string Units(const std::u32string& text, int unit_size, bool big_endian) {
+    std::string out;
+    for (char32_t c : text)
+        for (int i = 0; i < unit_size; ++i) out += static_cast<char>(c >> (8 * (big_endian ? unit_size - 1 - i : i)));
+    return out;
+}
+
+TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
+    const struct {
+        std::u32string in;
+        LineEnd line_end;
+        std::u32string out;
+    } cases[] = {
+        {U"a\rb\nc\r\nd", LineEnd::Lf, U"a\nb\nc\nd\n"},
+        {U"a\rb\nc\r\nd\r", LineEnd::CrLf, U"a\r\nb\r\nc\r\nd\r\n"},
+        {U"a\rb\nc\r\nd\n", LineEnd::Cr, U"a\rb\rc\rd\r"},
+        {U"\r\r\n\n", LineEnd::Lf, U"\n\n\n"},
+        {U"\xFEFF", LineEnd::Lf, U"\xFEFF"},
+        {U"\xFEFFx", LineEnd::Lf, U"\xFEFFx\n"},
+        {U"\x0D0A\x0A0D", LineEnd::Lf, U"\x0D0A\x0A0D\n"},
+    };
+    for (const auto& c : cases) {
+        for (int unit_size : {1, 2, 4}) {
+            if (unit_size == 1 && c.in.find_first_of(U"\xFEFF\x0D0A") != std::u32string::npos) continue;
+            for (bool big_endian : {true, false}) {
+                const std::string in = Units(c.in, unit_size, big_endian);
+                const std::string expected = Units(c.out, unit_size, big_endian);
+                for (size_t cut = 0; cut <= in.size(); ++cut)
+                    EXPECT_EQ(Translate(in, unit_size, big_endian, c.line_end, cut), expected)
+                        << "unit " << unit_size << (big_endian ? " BE" : " LE") << " cut at " << cut;
+            }
+        }
+    }
+}
+
+TEST(LineEndWriter, AFailedSinkFailsTheWrite) {
+    LineEndWriter writer(1, true, LineEnd::Lf, [](const char*, size_t) { return false; });
+    EXPECT_TRUE(writer.Write("held back", 9)) << "less than a piece waits";
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(writer.BytesWritten(), 0u);
+}
+
+}  // namespace
+}  // namespace quillmark::cli
