@@ -13,6 +13,24 @@ constexpr uint32_t kByteOrderMark = 0xFEFF;
 // gets it in pieces of about this size, one system call each.
 constexpr size_t kSinkPiece = 64 * 1024;
 
+// The next CR or LF byte, end when there is none. Most of a text holds no
+// line end, so it looks at eight bytes at a time.
+const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    auto holds = [](uint64_t word, uint8_t byte) {
+        const uint64_t x = word ^ (kOnes * byte);
+        return ((x - kOnes) & ~x & kHighBits) != 0;
+    };
+    for (; end - at >= 8; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        if (holds(word, kCr) || holds(word, kLf)) break;
+    }
+    while (at < end && *at != kCr && *at != kLf) ++at;
+    return at;
+}
+
 }  // namespace
 
 LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink)
@@ -77,12 +95,19 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
     const uint8_t* const whole_end = in + (static_cast<size_t>(in_end - in) / unit) * unit;
     // The text between line ends goes on in runs.
     const uint8_t* run = in;
-    for (const uint8_t* at = in; at < whole_end; at += unit) {
-        const uint32_t value = unit == 1 ? *at : UnitValue(at);
-        if (value != kCr && value != kLf) continue;
-        TakeText(run, at);
-        TakeLineEnd(value);
-        run = at + unit;
+    if (unit == 1) {
+        for (const uint8_t* at; (at = NextLineEndByte(run, whole_end)) < whole_end; run = at + 1) {
+            TakeText(run, at);
+            TakeLineEnd(*at);
+        }
+    } else {
+        for (const uint8_t* at = in; at < whole_end; at += unit) {
+            const uint32_t value = UnitValue(at);
+            if (value != kCr && value != kLf) continue;
+            TakeText(run, at);
+            TakeLineEnd(value);
+            run = at + unit;
+        }
     }
     TakeText(run, whole_end);
     for (const uint8_t* rest = whole_end; rest < in_end; ++rest) partial_[partial_size_++] = *rest;

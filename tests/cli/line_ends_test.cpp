@@ -43,6 +43,9 @@ TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
         {U"\xFEFF", LineEnd::Lf, U"\xFEFF"},
         {U"\xFEFFx", LineEnd::Lf, U"\xFEFFx\n"},
         {U"\x0D0A\x0A0D", LineEnd::Lf, U"\x0D0A\x0A0D\n"},
+        // Longer than the eight bytes looked at at once, line ends on both sides of them.
+        {U"0123456\r89abcdefghijklm\r\nopqrstuvwxyz0123456789ABCDEF\n", LineEnd::CrLf,
+         U"0123456\r\n89abcdefghijklm\r\nopqrstuvwxyz0123456789ABCDEF\r\n"},
     };
     for (const auto& c : cases) {
         for (int unit_size : {1, 2, 4}) {
