@@ -40,8 +40,10 @@ struct Outcome {
 [[nodiscard]] int32_t PrepareReport(const char* path, int32_t source_text_choice, ExtractReport& report) {
     if (source_text_choice != DRV_SOURCE_TEXT_AUTO && !IsSourceTextCode(source_text_choice))
         return QM_ERR_LANGUAGE_NOT_SUPPORTED;
+    // The text is sampled only when the caller leaves the source text to us.
+    const size_t wanted = source_text_choice == DRV_SOURCE_TEXT_AUTO ? kSampleBytes : kHeaderBytes;
     Bytes start;
-    if (const int32_t result = RecogniseDocument(path, kSampleBytes, start); result != QM_OK) return result;
+    if (const int32_t result = RecogniseDocument(path, wanted, start); result != QM_OK) return result;
     report = ExtractReport{};
     report.source_text_code = source_text_choice == DRV_SOURCE_TEXT_AUTO
                                   ? SourceTextOfDocument(start)
