@@ -116,6 +116,7 @@ void PlumeKestWnd::HandleNotify(TNotifyUI& msg) {
 }
 
 void PlumeKestWnd::DispatchNotify(TNotifyUI& msg) {
+  if (DispatchMenuCommand(msg)) return;
   CControlUI* sender = msg.pSender;
   const std::wstring name = sender != nullptr ? sender->GetName() : std::wstring();
   auto is = [&name](const wchar_t* wanted) { return UiEqualsNoCase(name, wanted); };

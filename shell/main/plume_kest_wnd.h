@@ -45,6 +45,8 @@ public:
 
   // What the dialogs read and write.
   CPaintManagerUI& PaintManager() { return m_pm; }
+  quillmark::Engine& Engine() { return m_engine; }
+  ShellServices& Services() { return m_services; }
   CListUI* FileListControl() const { return m_list; }
   quillmark::EncodingChoice& EncodingChoice() { return m_choice; }
   std::wstring OpenPassword;
@@ -78,6 +80,10 @@ private:
   void BrowseOutputFolder();
   void OnStart();
   void OnClose();
+
+  // Menus, help and the dialogs they open (menu_commands.cpp); true when the notification was one of theirs.
+  bool DispatchMenuCommand(TNotifyUI& msg);
+  void OpenHelp();
 
   // The file list's commands (list_commands.cpp).
   void AddFile();

@@ -41,6 +41,12 @@ public:
   UiRect GetClientRect() const;
   UiPoint ScreenToClient(UiPoint pt) const;
   UiPoint ClientToScreen(UiPoint pt) const;
+  // The window's rectangle on the screen.
+  UiRect GetWindowRect() const;
+  // The work area of the monitor that holds the window (the primary one when it is on none).
+  UiRect GetMonitorWorkArea() const;
+  // Moves the window without resizing, reordering or activating it.
+  void MoveTo(int x, int y);
 
 protected:
   virtual const wchar_t* QueryClassName() const = 0;
@@ -67,6 +73,8 @@ void UiCaptureMouse(HWND window, bool capture);
 // Asks for WM_MOUSELEAVE when the mouse leaves the window, so hover states end.
 void UiTrackMouseLeave(HWND window);
 UiPoint UiScreenToClient(HWND window, UiPoint pt);
+// The top-level window a window belongs to, through its parents and owners.
+HWND UiRootWindow(HWND window);
 // Ends the calling thread's message loop.
 void UiPostQuitMessage(int exitCode);
 
@@ -82,5 +90,11 @@ void Click(HWND window, int x, int y);
 bool IsEnabled(HWND window);
 bool AcceptsDrops(HWND window);
 bool Exists(HWND window);
+// The first window of a class (as its QueryClassName names it), or null.
+HWND FindWindowOfClass(std::wstring_view className);
+// The object behind a window, or null.
+CWindowWnd* WindowObject(HWND window);
+// The work area every headless window is on (by default 1024 by 768 at the origin).
+void SetWorkArea(const UiRect& area);
 }  // namespace UiHeadless
 #endif

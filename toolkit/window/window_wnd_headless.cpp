@@ -26,6 +26,7 @@ struct UiWindowAccess {
     w->OnFinalMessage(h);
   }
   static void Attach(CWindowWnd* w, HWND h) { w->m_hWnd = h; }
+  static std::wstring_view ClassName(const CWindowWnd* w) { return w->QueryClassName(); }
 };
 
 namespace {
@@ -41,6 +42,7 @@ std::mutex g_mutex;
 std::condition_variable g_wake;
 std::deque<QueuedMessage> g_queue;
 std::map<HWND, std::unique_ptr<UiHeadlessWindow>> g_windows;
+UiRect g_workArea{0, 0, 1024, 768};
 
 UiHeadlessWindow* Find(HWND window) {
   std::lock_guard lock(g_mutex);
@@ -166,6 +168,22 @@ UiPoint CWindowWnd::ClientToScreen(UiPoint pt) const {
   return {pt.x + record->rect.left, pt.y + record->rect.top};
 }
 
+UiRect CWindowWnd::GetWindowRect() const {
+  UiHeadlessWindow* record = Find(m_hWnd);
+  return record != nullptr ? record->rect : UiRect{};
+}
+
+UiRect CWindowWnd::GetMonitorWorkArea() const {
+  std::lock_guard lock(g_mutex);
+  return g_workArea;
+}
+
+void CWindowWnd::MoveTo(int x, int y) {
+  UiHeadlessWindow* record = Find(m_hWnd);
+  if (record == nullptr) return;
+  record->rect = {x, y, x + record->rect.Width(), y + record->rect.Height()};
+}
+
 LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     DestroyWindow(m_hWnd);
@@ -206,6 +224,14 @@ UiPoint UiScreenToClient(HWND window, UiPoint pt) {
   UiHeadlessWindow* record = Find(window);
   if (record == nullptr) return pt;
   return {pt.x - record->rect.left, pt.y - record->rect.top};
+}
+
+HWND UiRootWindow(HWND window) {
+  for (;;) {
+    UiHeadlessWindow* record = Find(window);
+    if (record == nullptr || record->parent == nullptr) return window;
+    window = record->parent;
+  }
 }
 
 void UiPostQuitMessage(int exitCode) { Post(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
@@ -260,5 +286,23 @@ bool AcceptsDrops(HWND window) {
 }
 
 bool Exists(HWND window) { return Find(window) != nullptr; }
+
+HWND FindWindowOfClass(std::wstring_view className) {
+  std::lock_guard lock(g_mutex);
+  for (auto& [handle, record] : g_windows) {
+    if (!record->destroying && UiWindowAccess::ClassName(record->owner) == className) return handle;
+  }
+  return nullptr;
+}
+
+CWindowWnd* WindowObject(HWND window) {
+  UiHeadlessWindow* record = Find(window);
+  return record != nullptr ? record->owner : nullptr;
+}
+
+void SetWorkArea(const UiRect& area) {
+  std::lock_guard lock(g_mutex);
+  g_workArea = area;
+}
 
 }  // namespace UiHeadless

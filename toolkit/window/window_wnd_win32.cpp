@@ -153,6 +153,23 @@ UiPoint CWindowWnd::ClientToScreen(UiPoint pt) const {
   return {p.x, p.y};
 }
 
+UiRect CWindowWnd::GetWindowRect() const {
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+UiRect CWindowWnd::GetMonitorWorkArea() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return {monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+}
+
+void CWindowWnd::MoveTo(int x, int y) {
+  SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
@@ -196,6 +213,11 @@ UiPoint UiScreenToClient(HWND window, UiPoint pt) {
   POINT p{pt.x, pt.y};
   ::ScreenToClient(window, &p);
   return {p.x, p.y};
+}
+
+HWND UiRootWindow(HWND window) {
+  HWND root = window != nullptr ? GetAncestor(window, GA_ROOTOWNER) : nullptr;
+  return root != nullptr ? root : window;
 }
 
 void UiPostQuitMessage(int exitCode) { PostQuitMessage(exitCode); }
