@@ -53,6 +53,16 @@ int LoadEncodingChoice(const std::wstring& settings_file, EncodingChoice& choice
     return 1;
 }
 
+void LoadSavedEncodingIndexes(const std::wstring& settings_file, EncodingChoice& choice) {
+    if (!platform::FileExists(settings_file)) {
+        choice.saved_encoding_index = 2;
+        choice.saved_group_index = 0;
+        return;
+    }
+    choice.saved_encoding_index = static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pGroupName", 0));
+    choice.saved_group_index = static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pDefLangName", 0));
+}
+
 int SaveEncodingChoice(const std::wstring& settings_file, EncodingChoice& choice, int encoding_item, int group_item) {
     choice.saved_encoding_index = encoding_item;
     choice.saved_group_index = group_item;

@@ -24,6 +24,10 @@ struct EncodingChoice {
 // nothing changed. Stored indexes outside the boxes' items become item 0:
 // the Unicode group, or the group's first encoding.
 [[nodiscard]] int LoadEncodingChoice(const std::wstring& settings_file, EncodingChoice& choice);
+// The indexes the encoding-settings dialog shows, into the saved indexes:
+// as stored, with no range check (a missing key is 0), or item 2 of group 0
+// when the file does not exist.
+void LoadSavedEncodingIndexes(const std::wstring& settings_file, EncodingChoice& choice);
 // Stores the boxes' current items in the choice and in the file; returns 1.
 int SaveEncodingChoice(const std::wstring& settings_file, EncodingChoice& choice, int encoding_item, int group_item);
 

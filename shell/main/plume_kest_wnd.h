@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,10 @@ private:
   // Menus, help and the dialogs they open (menu_commands.cpp); true when the notification was one of theirs.
   bool DispatchMenuCommand(TNotifyUI& msg);
   void OpenHelp();
+  void OpenPasswordDialog();
+  void OpenDocumentProperties();
+  // The entry of the selected row; nothing without a selection.
+  std::optional<quillmark::FileEntry> SelectedEntry() const;
 
   // The file list's commands (list_commands.cpp).
   void AddFile();

@@ -32,11 +32,16 @@ protected:
   CPaintManagerUI m_pm;
 };
 
+// A dialog whose SetupControls runs while its window is created, not by the opener.
+template <class Dialog>
+concept SetsUpWhileCreated = requires { requires Dialog::kSetsUpWhileCreated; };
+
 // The opening pattern every dialog follows: the main window disabled (unless
 // the dialog keeps it usable), the dialog created over it, told its owner,
-// centred, filled and shown. Closing re-enables the owner (the dialog's job).
-template <class Dialog, class Owner>
-Dialog* OpenDialog(Owner& owner, const wchar_t* windowName, bool disableOwner = true) {
+// centred, filled (SetupControls, then what fill adds) and shown. Closing
+// re-enables the owner (the dialog's job).
+template <class Dialog, class Owner, class Fill>
+Dialog* OpenDialog(Owner& owner, const wchar_t* windowName, bool disableOwner, Fill&& fill) {
   if (disableOwner) owner.EnableWindow(false);
   auto* dialog = new Dialog();
   if (dialog->Create(owner.GetHWND(), windowName, WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0) ==
@@ -47,7 +52,13 @@ Dialog* OpenDialog(Owner& owner, const wchar_t* windowName, bool disableOwner = 
   }
   dialog->SetOwner(&owner);
   dialog->CenterWindow();
-  dialog->SetupControls();
+  if constexpr (!SetsUpWhileCreated<Dialog>) dialog->SetupControls();
+  fill(*dialog);
   dialog->ShowWindow(true);
   return dialog;
+}
+
+template <class Dialog, class Owner>
+Dialog* OpenDialog(Owner& owner, const wchar_t* windowName, bool disableOwner = true) {
+  return OpenDialog<Dialog>(owner, windowName, disableOwner, [](Dialog&) {});
 }

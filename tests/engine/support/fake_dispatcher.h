@@ -58,8 +58,16 @@ public:
     int32_t GetTextToStream(const char*, MerrowStream, const ExtractOptions&, OleErrCallback, int32_t) override {
         return QM_ERR_NOT_SUPPORTED;
     }
-    int32_t GetProperty(const char*, const ExtractOptions&, DocProperties&, int32_t) override {
-        return QM_ERR_NOT_SUPPORTED;
+    // The properties of the documents in `properties`; others are not supported.
+    int32_t GetProperty(const char* source_path, const ExtractOptions& options, DocProperties& out,
+                        int32_t) override {
+        std::lock_guard guard(lock);
+        property_calls.push_back(source_path);
+        last_options = options;
+        const auto found = properties.find(NameOf(source_path));
+        if (found == properties.end()) return QM_ERR_NOT_SUPPORTED;
+        out = found->second;
+        return 0;
     }
 
     static std::string NameOf(const std::string& path) {
@@ -76,6 +84,8 @@ public:
     std::function<void(const std::string& source_path)> before_text;
     std::vector<std::string> kind_calls;
     std::vector<TextCall> text_calls;
+    std::map<std::string, DocProperties> properties;  // by file name
+    std::vector<std::string> property_calls;
     ExtractOptions last_options{};
     int32_t last_source_text_code = 0;
 };

@@ -12,6 +12,7 @@
 struct ShownMessage {
   int textId;
   int titleId;
+  HWND owner;
 };
 
 class FakeShellServices final : public ShellServices {
@@ -27,9 +28,9 @@ public:
     return drops[drop];
   }
   void AllowDropsFromLowerPrivilege(HWND) override {}
-  int ShowMessage(HWND, int textId, int titleId, unsigned) override {
+  int ShowMessage(HWND owner, int textId, int titleId, unsigned) override {
     std::lock_guard guard(lock);
-    messages.push_back({textId, titleId});
+    messages.push_back({textId, titleId, owner});
     return 1;
   }
   std::wstring DesktopFolder() override { return desktop; }

@@ -1,0 +1,34 @@
+#include "shell/dialogs/kest_about_dialog.h"
+
+#include <array>
+
+#include "engine/text/local_text.h"
+
+namespace {
+
+// The paragraphs in the order they are shown; each carries its own line breaks.
+constexpr int kAboutParagraphs[] = {293, 294, 295, 297, 296, 298, 299};
+constexpr size_t kParagraphCapacity = 1600;
+
+}  // namespace
+
+LRESULT KestAboutDialog::OnWindowCreate(WPARAM wParam, LPARAM lParam, bool& handled) {
+  LRESULT result = KestDialog::OnWindowCreate(wParam, lParam, handled);
+  SetupControls();
+  return result;
+}
+
+void KestAboutDialog::SetupControls() {
+  auto* view = Find<CRichEditUI>(L"view_richedit");
+  if (view == nullptr) return;
+  view->SetText(L"");
+  for (int id : kAboutParagraphs) {
+    std::array<wchar_t, kParagraphCapacity> paragraph{};
+    // A missing text leaves its paragraph out.
+    if (quillmark::text::LoadLocalText(paragraph.data(), paragraph.size(), id) == 1) view->AppendText(paragraph.data());
+  }
+}
+
+void KestAboutDialog::HandleNotify(TNotifyUI& msg) {
+  if (IsClickOn(msg, L"closebtn")) CloseToOwner();
+}
