@@ -50,7 +50,8 @@ foreach(layout IN LISTS layouts)
     set(call "${CMAKE_MATCH_0}")
     set(strip "<HorizontalLayout height=\"32\" bkcolor=\"@C_CAPTION@\" inset=\"12,0,2,0\">
       <Label text=\"@T_${CMAKE_MATCH_1}@\" textcolor=\"#FFFFFFFF\" font=\"2\"/>")
-    if(NOT CMAKE_MATCH_2 STREQUAL "")
+    # Quoted: an empty group can leave the variable undefined, and a bare name would then compare as itself.
+    if(NOT "${CMAKE_MATCH_2}" STREQUAL "")
       string(APPEND strip "
       <Button name=\"${CMAKE_MATCH_2}\" text=\"–\" width=\"32\" @S_CAPTION_BTN@/>")
     endif()
