@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
-#   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder
+#   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder|
+#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -45,7 +46,11 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  import -window root "/tmp/quillmark-gui-$case_name-failure.png" 2>/dev/null
+  echo "FAIL: $* (the screen is in /tmp/quillmark-gui-$case_name-failure.png)"
+  exit 1
+}
 
 # Starts Quillmark in the working folder; the exit status lands in $work/<tag>.status.
 start_quillmark() {
@@ -157,6 +162,61 @@ add_folder() {  # window unix-folder
 close_main() {
   click_at "$1" 582 16
 }
+right_click_at() {  # window x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 3
+  sleep 0.8
+}
+# A pop-up menu: a borderless window of the menus' width (150) and the given height.
+wait_menu() {  # height
+  for _ in $(seq 1 20); do
+    local id
+    for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+      xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' ' | grep -q "WIDTH=150 HEIGHT=$1 " && { sleep 0.3; return 0; }
+    done
+    sleep 0.25
+  done
+  fail "no menu opened"
+}
+# The open-file dialog takes a typed path.
+add_file() {  # window windows-path
+  click_at "$1" 43 49                               # "Add file"
+  local chooser
+  chooser="$(wait_window_named '^Open$' 30)" || fail "no file dialog"
+  sleep 1.5
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  sleep 2
+}
+# A dialog by its window name, shot whole and compared, then closed with the button at x y.
+check_dialog() {  # window-name width height reference close-x close-y
+  local dialog
+  dialog="$(wait_window_named "^$1\$" 20)" || fail "no dialog $1"
+  sleep 1
+  shoot "$dialog" 0 0 "$2" "$3" "$work/$4"
+  check_image "$work/$4" "$4"
+  click_at "$dialog" "$5" "$6"
+  wait_window_gone "^$1\$" 10 || fail "the dialog $1 did not close"
+}
+# Without a window manager Wine takes about two seconds to take a framed window away.
+wait_window_gone() {  # name seconds
+  for _ in $(seq 1 $(($2 * 4))); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.25
+  done
+  return 1
+}
+# Items of the main menu, opened by "menubtn" at 518,16 of the main window: 28 pixels each.
+choose_main_menu_item() {  # window index
+  click_at "$1" 518 16
+  wait_menu 86
+  click_at "$1" 548 $((16 + 1 + 28 * $2 + 14))
+}
+# A document whose title and text are Japanese (Shift-JIS), so the dispatcher reads it as Japanese.
+write_japanese_document() {  # path
+  printf 'title <94 4e 8e 9f 95 f1 8d 90>\nauthor "Ito"\nkeyword <83 65 83 58 83 67>\ntext\n  run <94 4e 8e 9f 95 f1 8d 90 82 cc 96 7b 95 b6 82 c5 82 b7 81 42>\nend\n' >"$work/title.txt"
+  wine "$dist/awbuild.exe" "$(winepath -w "$work/title.txt")" "$(winepath -w "$1")" >/dev/null 2>&1 || fail "awbuild could not write $1"
+}
 # A fixed output folder, so that the screenshot does not depend on the user's desktop path.
 write_work_settings() {
   printf '[OutputPath]\r\nFilePath=C:\\elsewhere\\\r\n' >"$work/setting.ini"
@@ -240,6 +300,84 @@ case "$case_name" in
     status="$(wait_status main 60)" || fail "Quillmark did not end after its close button"
     [ "$status" = 0 ] || fail "exit status $status"
     [ -e "$scratch" ] && fail "the scratch folder $scratch is still there"
+    ;;
+
+  dialogs-en|dialogs-cn|dialogs-jp)
+    # Each menu and dialog in the language of the locale.
+    declare -A locales=([dialogs-en]=en_US.UTF-8 [dialogs-cn]=zh_CN.UTF-8 [dialogs-jp]=ja_JP.UTF-8)
+    locale="${locales[$case_name]}"
+    lang="${case_name#dialogs-}"
+    write_work_settings
+    start_quillmark main LC_ALL="$locale" LANG="$locale"
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 2
+    # Under Xvfb no window manager gives the menus the keyboard focus, so they are left by choosing an item.
+    click_at "$window" 518 16                       # "menubtn": the menu opens at the click
+    wait_menu 86
+    shoot "$window" 518 16 150 86 "$work/menu_main_$lang.png"
+    check_image "$work/menu_main_$lang.png" "menu_main_$lang.png"
+    click_at "$window" 548 $((16 + 1 + 28 * 2 + 14))   # About
+    check_dialog AboutDialog 480 400 "dialog_about_$lang.png" 462 16
+    right_click_at "$window" 300 150                # the file list
+    wait_menu 170
+    shoot "$window" 300 150 150 170 "$work/menu_list_$lang.png"
+    check_image "$work/menu_list_$lang.png" "menu_list_$lang.png"
+    click_at "$window" 330 $((150 + 1 + 14))        # Move up: nothing to move
+    click_at "$window" 497 49                       # "BtnDetailSet"
+    check_dialog DetailDialog 340 190 "dialog_encoding_$lang.png" 282 166
+    click_at "$window" 566 49                       # "BtnMore"
+    check_dialog MoreSetDialog 380 290 "dialog_more_$lang.png" 322 266
+    choose_main_menu_item "$window" 1               # Language
+    check_dialog Kestlanguage 320 160 "dialog_language_$lang.png" 262 136
+    close_main "$window"
+    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+
+  language-switch)
+    # English to Japanese from the language dialog: the start button's caption changes and the list empties.
+    write_japanese_document "$work/title.cwk"
+    write_work_settings
+    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 1
+    add_file "$window" "$(winepath -w "$work/title.cwk")"
+    click_at "$window" 300 16
+    shoot "$window" 7 66 380 50 "$work/before.png"  # the row's name, encryption state and status
+    check_image "$work/before.png" "language_before_switch.png"
+    choose_main_menu_item "$window" 1
+    dialog="$(wait_window_named '^Kestlanguage$' 20)" || fail "no language dialog"
+    sleep 1
+    choose_combo_item "$dialog" 223 59 162 72      # "LanguageSel", its third item: Japanese
+    # Under Xvfb a click where the drop-down just was is lost: "savebtn" is pressed left of that place.
+    sleep 1
+    click_at "$dialog" 134 136                      # "savebtn"
+    wait_window_gone '^Kestlanguage$' 10 || fail "the language dialog is still open"
+    sleep 1
+    shoot "$window" 0 0 600 320 "$work/after.png"
+    check_image "$work/after.png" "language_after_switch.png"
+    close_main "$window"
+    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+
+  document-properties)
+    write_japanese_document "$work/title.cwk"
+    write_work_settings
+    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 1
+    add_file "$window" "$(winepath -w "$work/title.cwk")"
+    right_click_at "$window" 100 102                # the first row
+    wait_menu 170
+    click_at "$window" 130 $((102 + 1 + 28 * 3 + 14))   # "menu_FileInfo"
+    check_dialog FileInfoDialog 400 300 "dialog_properties.png" 342 276
+    close_main "$window"
+    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
     ;;
 
   *)
