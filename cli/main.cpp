@@ -73,10 +73,13 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
-    // Every document's extraction frees its buffers at the end; giving that
-    // memory back to the system each time makes the kernel flush the other
-    // workers' address translations, which cost more than the conversions.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // Every document's extraction takes and frees its buffers (the larger
+    // ones a megabyte or more); mapping them afresh each time, and giving
+    // them back, makes the kernel zero pages and flush the other workers'
+    // address translations, which cost more than the conversions. Kept in
+    // the process, they are reused.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(quillmark::platform::FromSystemCodePage(argv[i]));
