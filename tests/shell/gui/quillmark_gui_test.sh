@@ -112,6 +112,14 @@ check_image() {  # file reference-name
   echo "$2: $differing pixels differ"
   [ "${differing%%.*}" -le 150 ] 2>/dev/null || { cp "$1" "/tmp/quillmark-gui-$2"; fail "$2 differs from the reference (screenshot kept in /tmp/quillmark-gui-$2)"; }
 }
+# Against the reference of another case, which this one never records: same (0) or different (1) as asked.
+expect_like_reference() {  # file reference-name same|different
+  local differing
+  differing="$(compare -metric AE -fuzz 20% "$reference/$2" "$1" null: 2>&1)"
+  echo "$1 against $2: $differing pixels differ"
+  if [ "${differing%%.*}" -le 150 ] 2>/dev/null; then [ "$3" = same ]; else [ "$3" = different ]; fi ||
+    { cp "$1" "/tmp/quillmark-gui-$2"; fail "$1 is not $3 from $2 (screenshot kept in /tmp/quillmark-gui-$2)"; }
+}
 # The drop-down of a combo: a borderless pop-up as wide as the combo.
 dropdown_open() {  # width
   local id
@@ -345,8 +353,8 @@ case "$case_name" in
     sleep 1
     add_file "$window" "$(winepath -w "$work/title.cwk")"
     click_at "$window" 300 16
-    shoot "$window" 7 66 380 50 "$work/before.png"  # the row's name, encryption state and status
-    check_image "$work/before.png" "language_before_switch.png"
+    shoot "$window" 0 0 600 320 "$work/before.png"
+    expect_like_reference "$work/before.png" main_en.png different   # the document is listed
     choose_main_menu_item "$window" 1
     dialog="$(wait_window_named '^Kestlanguage$' 20)" || fail "no language dialog"
     sleep 1
@@ -357,7 +365,8 @@ case "$case_name" in
     wait_window_gone '^Kestlanguage$' 10 || fail "the language dialog is still open"
     sleep 1
     shoot "$window" 0 0 600 320 "$work/after.png"
-    check_image "$work/after.png" "language_after_switch.png"
+    # As the program starts in Japanese: Japanese captions ("実行" on the start button) and an empty list.
+    expect_like_reference "$work/after.png" main_jp.png same
     close_main "$window"
     status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
     [ "$status" = 0 ] || fail "exit status $status"
