@@ -1,7 +1,9 @@
 // Turns a help text (UTF-8, a few line forms below) into a Rich Text document,
 // which Word and WordPad open under the .doc name the program asks the shell
 // to open. Every character beyond ASCII is written as a Unicode escape, so
-// the document reads the same whatever the reader's code page.
+// the document reads the same whatever the reader's code page. ASCII is set in
+// Arial and the rest in FONT (of the RTF character set CHARSET): a reader that
+// substitutes a missing Far East face may take one without Latin letters.
 //
 //   make_help_document INPUT OUTPUT FONT CHARSET
 //
@@ -42,7 +44,13 @@ void WriteUnit(std::string& out, std::uint16_t unit) {
 
 std::string Escape(const std::string& utf8) {
   std::string out;
+  bool inFarEastFont = false;
   for (char32_t cp : DecodeUtf8(utf8)) {
+    const bool farEast = cp >= 0x80;
+    if (farEast != inFarEastFont) {
+      out += farEast ? "{\\f1 " : "}";
+      inFarEastFont = farEast;
+    }
     if (cp == '\\' || cp == '{' || cp == '}') {
       out += '\\';
       out += static_cast<char>(cp);
@@ -56,6 +64,7 @@ std::string Escape(const std::string& utf8) {
       WriteUnit(out, static_cast<std::uint16_t>(0xDC00 + (cp & 0x3FF)));
     }
   }
+  if (inFarEastFont) out += "}";
   return out;
 }
 
@@ -99,7 +108,7 @@ int main(int argc, char** argv) {
   }
   std::ostringstream document;
   document << "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
-           << "{\\fonttbl{\\f0\\fnil\\fcharset" << argv[4] << " " << Escape(argv[3]) << ";}}\n"
+           << "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset" << argv[4] << " " << argv[3] << ";}}\n"
            << "\\viewkind4\\f0\\fs22\n"
            << body << "}\n";
   std::ofstream out(argv[2], std::ios::binary);
