@@ -2,7 +2,7 @@
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
 #   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder|
-#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties
+#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties|help-documents
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -387,6 +387,24 @@ case "$case_name" in
     close_main "$window"
     status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
     [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+
+  help-documents)
+    # What the Help command opens, read by Wine's WordPad: the title and the first paragraph of each.
+    wordpad='C:\Program Files\Windows NT\Accessories\wordpad.exe'
+    for lang in en jp cn; do
+      (wine "$wordpad" "$(winepath -w "$dist/doc/x-Quillmark_$lang.doc")" >/dev/null 2>&1) &
+      pids+=($!)
+      viewer="$(wait_window_named "^x-Quillmark_$lang.doc - " 60)" || fail "WordPad did not open x-Quillmark_$lang.doc"
+      sleep 2
+      shoot "$viewer" 0 100 570 140 "$work/help_$lang.png"
+      check_image "$work/help_$lang.png" "help_$lang.png"
+      # The viewer of this prefix only: other prefixes may have their own.
+      for pid in $(pgrep -f 'wordpad\.exe' 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && kill "$pid" 2>/dev/null
+      done
+      wait_window_gone "^x-Quillmark_$lang.doc - " 10 || fail "WordPad did not end"
+    done
     ;;
 
   *)
