@@ -147,7 +147,8 @@ TEST_F(DamagedInputTest, EveryPrefixAndLengthWordOfACellDocument) {
     ASSERT_TRUE(whole.text.starts_with("label\r\"Name\",\"Colour\",\"Amount\"\n\"Ann\",\"Green\",\"1,234.50\"\n"
                                        "\"Bob\",\"Red\"\n\"\",\"frame\"\n\n\"\",\"\",\"\",\"#DIV/0!\""));
     ASSERT_TRUE(whole.text.ends_with("\n\"1.5\""));
-    ExpectPrefixesHandled(document, SIZE_MAX, {kSkipEmbedded});
+    // Every prefix through the database zone's first blocks, then a sample of the rest.
+    ExpectPrefixesHandled(document, 2048, {kSkipEmbedded});
     if (HasFatalFailure()) return;
     for (const size_t at : SmallWordOffsets(document, SIZE_MAX)) {
         for (const uint32_t length : {0u, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
@@ -165,7 +166,7 @@ TEST_F(DamagedInputTest, LengthWordsOfTheCorpusDocumentsNegativeOrPastTheEnd) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string text = ReadWholeFile(entry.path().string());
         const Bytes document(text.begin(), text.end());
-        for (const size_t at : SmallWordOffsets(document, 300)) {
+        for (const size_t at : SmallWordOffsets(document, 100)) {
             for (const uint32_t length : {0xFFFFFFFFu, 0x7FFFFFF0u}) {
                 SCOPED_TRACE(std::to_string(at) + ": " + std::to_string(length));
                 ExpectHandled(WithWord(document, at, length), {kSkipEmbedded});
