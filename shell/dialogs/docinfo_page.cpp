@@ -1,5 +1,6 @@
 #include "shell/dialogs/docinfo_page.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
