@@ -121,6 +121,22 @@ TEST_F(CliTest, EmbeddedDocumentsAreIncludedUnlessAskedNot) {
     EXPECT_TRUE(Contains(scratch.Read("out/broken-embedded.txt"), "Around the broken one."));
 }
 
+// The letter holds the bytes E9 and E8: "é" and "è" in Latin-1, "È" and
+// "Ë" in Mac Roman.
+TEST_F(CliTest, TheSourceCharsetDecidesHowTheDocumentsBytesRead) {
+    const struct {
+        const char* charset;
+        const char* text;
+    } cases[] = {{"auto", "Caf\xc3\xa9 cr\xc3\xa8me."},
+                 {"latin1", "Caf\xc3\xa9 cr\xc3\xa8me."},
+                 {"mac-roman", "Caf\xc3\x88 cr\xc3\x8bme."}};
+    for (const auto& c : cases) {
+        const std::string folder = std::string("out-") + c.charset;
+        ASSERT_EQ(Run({"convert", "--source-charset", c.charset, "-o", Path(folder), Path("docs/letter.cwk")}).status, 0);
+        EXPECT_TRUE(Contains(scratch.Read(folder + "/letter.txt"), c.text)) << c.charset;
+    }
+}
+
 TEST_F(CliTest, CharactersTheEncodingCannotHoldAreCountedAndCanFail) {
     const Outcome counted = Run({"convert", "-e", "latin1", "-o", Path("out"), Path("docs/japanese.cwk")});
     EXPECT_EQ(counted.status, 0);
