@@ -54,7 +54,7 @@ bool AddFolderTopLevel(Engine& engine, MainWindow& window, const std::wstring& f
     auto here = [&](const std::wstring& listed_folder) { return listed_folder == folder; };
     std::vector<std::wstring> names;
     for (const platform::FolderItem& item : items)
-        if (!item.is_folder && !engine.files.Listed(item.name, here)) names.push_back(item.name);
+        if (item.is_regular_file && !engine.files.Listed(item.name, here)) names.push_back(item.name);
     const std::vector<char> accepted = AcceptAll(engine.dispatcher, folder, names);
     // In listing order, whatever order the verdicts came in.
     bool added = false;

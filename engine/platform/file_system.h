@@ -34,6 +34,8 @@ inline constexpr wchar_t kPathSeparator = L'/';
 struct FolderItem {
     std::wstring name;
     bool is_folder = false;
+    // A FIFO, socket or device is neither: opening one could wait for good.
+    bool is_regular_file = false;
 };
 
 // The names in a folder, in the order the file system gives them, without

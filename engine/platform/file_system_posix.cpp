@@ -42,11 +42,14 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
         // The listing says what most entries are; only links and file
         // systems that do not say need a stat.
         bool is_folder = item->d_type == DT_DIR;
+        bool is_regular_file = item->d_type == DT_REG;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat info {};
-            is_folder = ::stat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            const bool known = ::stat((prefix + name).c_str(), &info) == 0;
+            is_folder = known && S_ISDIR(info.st_mode);
+            is_regular_file = known && S_ISREG(info.st_mode);
         }
-        items.push_back({FromSystemCodePage(name), is_folder});
+        items.push_back({FromSystemCodePage(name), is_folder, is_regular_file});
     }
     ::closedir(listing);
     return true;

@@ -40,7 +40,8 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        items.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        const bool is_folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        items.push_back({name, is_folder, !is_folder && (found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0});
     } while (FindNextFileW(listing, &found));
     FindClose(listing);
     return true;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "contracts/result_codes.h"
 #include "engine/adding/adding.h"
 #include "engine/platform/file_system.h"
@@ -99,6 +103,17 @@ TEST_F(AddingTest, ALargeScanKeepsTheListingOrder) {
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(dispatcher.kind_calls.size(), 300u) << "each file looked at once";
 }
+
+#if !defined(_WIN32)
+// Telling the kind of a FIFO would open it and wait for a writer.
+TEST_F(AddingTest, AScanPassesOverFilesThatAreNoRegularFiles) {
+    ASSERT_EQ(::mkfifo((scratch.path() / "docs" / "pipe.cwk").c_str(), 0600), 0);
+    dispatcher.documents["pipe.cwk"] = {};
+    FolderScanThread(engine, window, docs);
+    EXPECT_EQ(engine.files.Count(), 2u);
+    for (const std::string& path : dispatcher.kind_calls) EXPECT_FALSE(path.ends_with("pipe.cwk")) << path;
+}
+#endif
 
 TEST_F(AddingTest, AScanComparesTheFolderTextExactly) {
     AddFileEntry(engine.files, window, MakeCandidateEntry(L"a.cwk", platform::WithTrailingSeparator(docs)));
