@@ -204,7 +204,8 @@ private:
             result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
             return result;
         }
-        if (extraction.code == QM_ERR_NO_TEXT) {
+        // A blank document gives its paragraph ends alone.
+        if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
             result.outcome = Outcome::NoText;
             result.message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
             return result;

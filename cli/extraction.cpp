@@ -67,6 +67,7 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, c
     // A damaged document's text so far is ended like any other.
     extraction.sink_failed = target.failed || !writer.Finish();
     extraction.bytes = writer.BytesWritten();
+    extraction.has_text = writer.HasText();
     return extraction;
 }
 

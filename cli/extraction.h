@@ -27,6 +27,7 @@ struct TextRequest {
 struct Extraction {
     int32_t code = 0;               // the dispatcher's result
     bool sink_failed = false;       // the text could not be written (or the run was stopped)
+    bool has_text = false;          // anything but line ends
     uint64_t bytes = 0;             // written, line ends included
     uint32_t substituted = 0;       // characters that became '?'
     int embedded_passed_over = 0;   // embedded documents that could not be read

@@ -150,7 +150,7 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
         const Extraction extraction = ExtractText(dispatcher, document.source.ReaderPath(), request, writer, never_stopped);
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
-        if (extraction.code == QM_ERR_NO_TEXT) {
+        if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
             if (!quiet) ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(document.kind.name)}));
         } else if (extraction.code != 0) {
             status = kExitFailed;

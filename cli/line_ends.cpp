@@ -67,7 +67,10 @@ void LineEndWriter::TakeText(const uint8_t* begin, const uint8_t* end) {
     out_.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
     // The byte-order mark is no text of its own.
     const bool only_mark = !wrote_text_ && unit_size_ > 1 && end - begin == unit_size_ && UnitValue(begin) == kByteOrderMark;
-    if (!only_mark) at_line_start_ = false;
+    if (!only_mark) {
+        at_line_start_ = false;
+        has_text_ = true;
+    }
     wrote_text_ = true;
     after_cr_ = false;
 }
@@ -115,6 +118,7 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
 }
 
 bool LineEndWriter::Finish() {
+    if (!has_text_ && bytes_written_ == 0) out_.clear();
     if (!at_line_start_) PutLineEnd();
     // A cut unit at the very end cannot be a line end: it goes out as it came.
     out_.append(reinterpret_cast<const char*>(partial_), static_cast<size_t>(partial_size_));

@@ -26,8 +26,11 @@ public:
     LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink);
 
     [[nodiscard]] bool Write(const void* bytes, size_t length);
-    // Adds a line end after a last line without one.
+    // Adds a line end after a last line without one. A text of line ends
+    // alone (a blank document) is dropped: there is nothing to read in it.
     [[nodiscard]] bool Finish();
+    // Whether anything but line ends (and a byte-order mark) came.
+    [[nodiscard]] bool HasText() const { return has_text_; }
 
     // Bytes handed to the sink so far (all of them after Finish).
     [[nodiscard]] uint64_t BytesWritten() const { return bytes_written_; }
@@ -50,7 +53,8 @@ private:
     int partial_size_ = 0;
     bool after_cr_ = false;        // the last unit was a CR (a following LF belongs to it)
     bool at_line_start_ = true;    // nothing since the last line end (or nothing at all)
-    bool wrote_text_ = false;
+    bool wrote_text_ = false;  // any unit but line ends, the mark included
+    bool has_text_ = false;    // any unit but line ends and the mark
     uint64_t bytes_written_ = 0;
 };
 

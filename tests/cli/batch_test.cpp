@@ -32,6 +32,9 @@ awbuilder::Document Drawing() {
 TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     WriteDocument("docs/damaged.cwk", Damaged());
     WriteDocument("docs/drawing.cwk", Drawing());
+    awbuilder::Document blank;
+    blank.AddTextZone({awbuilder::ParagraphEnd()});
+    WriteDocument("docs/blank.cwk", blank);
     scratch.Write("kept/letter.txt", "mine");
     const struct {
         std::vector<std::string> arguments;
@@ -40,7 +43,8 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     } cases[] = {
         {{"-o", Path("a"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,
          "2 converted, 0 without text, 0 failed, 0 skipped"},
-        {{"-o", Path("b"), Path("docs/drawing.cwk")}, 0, "0 converted, 1 without text, 0 failed, 0 skipped"},
+        {{"-o", Path("b"), Path("docs/drawing.cwk"), Path("docs/blank.cwk")}, 0,
+         "0 converted, 2 without text, 0 failed, 0 skipped"},
         {{"-o", Path("c"), Path("docs/letter.cwk"), Path("docs/damaged.cwk")}, 1,
          "1 converted, 0 without text, 1 failed, 0 skipped"},
         {{"-o", Path("kept"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,

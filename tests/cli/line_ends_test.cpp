@@ -39,8 +39,10 @@ TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
         {U"a\rb\nc\r\nd", LineEnd::Lf, U"a\nb\nc\nd\n"},
         {U"a\rb\nc\r\nd\r", LineEnd::CrLf, U"a\r\nb\r\nc\r\nd\r\n"},
         {U"a\rb\nc\r\nd\n", LineEnd::Cr, U"a\rb\rc\rd\r"},
-        {U"\r\r\n\n", LineEnd::Lf, U"\n\n\n"},
-        {U"\xFEFF", LineEnd::Lf, U"\xFEFF"},
+        {U"\r\r\nx\n", LineEnd::Lf, U"\n\nx\n"},
+        {U"\xFEFF", LineEnd::Lf, U""},
+        {U"\r\r\n", LineEnd::Lf, U""},
+        {U"\xFEFF\r", LineEnd::CrLf, U""},
         {U"\xFEFFx", LineEnd::Lf, U"\xFEFFx\n"},
         {U"\x0D0A\x0A0D", LineEnd::Lf, U"\x0D0A\x0A0D\n"},
         // Longer than the eight bytes looked at at once, line ends on both sides of them.
