@@ -122,8 +122,13 @@ private:
         return result;
     }
 
-    static JobResult Failed(std::wstring message, int32_t code = 0) {
+    static JobResult Failed(std::wstring message, int32_t code) {
         JobResult result;
+        return Failed(result, std::move(message), code);
+    }
+
+    // The result so far (its kind, its counts) as a failure.
+    static JobResult Failed(JobResult result, std::wstring message, int32_t code) {
         result.outcome = Outcome::Failed;
         result.code = code;
         result.message = std::move(message);
@@ -146,89 +151,64 @@ private:
             return job.document.named ? Failed(FailureText(kind.code), kind.code) : PassedOver();
         JobResult result;
         result.kind = KindInWords(kind.name, source.FirstByte());
-        if (kind.protection != 0) {
-            result = Failed(Say(Msg::Protected), QM_ERR_ENCRYPTED);
-            result.kind = KindInWords(kind.name, source.FirstByte());
-            return result;
-        }
+        if (kind.protection != 0) return Failed(result, Say(Msg::Protected), QM_ERR_ENCRYPTED);
         // Only a text of the document's own name can be the document itself
         // (a rename over another link leaves the document as it was), and a
         // look-up in the output folder waits for the others creating there.
         if (NameKey(NameOf(job.output)) == NameKey(NameOf(job.document.path)) &&
-            platform::IsSameFile(job.output, job.document.path)) {
-            result.outcome = Outcome::Failed;
-            result.code = QM_ERR_CANT_CREATE;
-            result.message = Say(Msg::OutputIsSource);
-            return result;
-        }
+            platform::IsSameFile(job.output, job.document.path))
+            return Failed(result, Say(Msg::OutputIsSource), QM_ERR_CANT_CREATE);
 
         const std::wstring folder = FolderOf(job.output);
         int error_number = 0;
-        if (!MakeOutputFolder(folder, error_number)) {
-            result.outcome = Outcome::Failed;
-            result.code = QM_ERR_CANT_CREATE;
-            result.message = Say(Msg::CannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(error_number)});
-            return result;
-        }
+        if (!MakeOutputFolder(folder, error_number))
+            return Failed(result, Say(Msg::CannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(error_number)}),
+                          QM_ERR_CANT_CREATE);
+        // A new text is created where it goes; only one that replaces a file
+        // goes through a temporary name.
         OutputFile output;
-        bool replace = options_.add_time || overwrite_ == OverwriteMode::Yes;
-        bool created = output.Create(job.output, replace);
-        if (!created && output.ErrorNumber() == EEXIST && overwrite_ == OverwriteMode::Ask && AskToReplace(job.output)) {
-            replace = true;
-            created = output.Create(job.output, true);
-        }
-        if (!created) {
+        bool created = output.Create(job.output, false);
+        if (!created && output.ErrorNumber() == EEXIST && MayReplace(job.output)) created = output.Create(job.output, true);
+        if (!created && output.ErrorNumber() == EEXIST) {
+            result.outcome = Outcome::Skipped;
             result.code = QM_ERR_CANT_CREATE;
-            if (output.ErrorNumber() == EEXIST) {
-                result.outcome = Outcome::Skipped;
-                result.message = Say(Msg::OutputExists, {job.output});
-                return result;
-            }
-            result.outcome = Outcome::Failed;
-            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
+            result.message = Say(Msg::OutputExists, {job.output});
             return result;
         }
+        if (!created) return Failed(result, CannotWrite(job, output), QM_ERR_CANT_CREATE);
 
         LineEndWriter writer(request_.unit_size, request_.big_endian, request_.line_end,
                              [&](const char* bytes, size_t length) { return output.Write(bytes, length); });
         result.extraction = ExtractText(dispatcher_, source.ReaderPath(), request_, writer, StopSignals::Caught());
         const Extraction& extraction = result.extraction;
         result.code = extraction.code;
-        if (extraction.sink_failed && StopSignals::Caught() != 0) {
-            result.outcome = Outcome::NotRun;
-            return result;  // the partial text goes with output
-        }
-        if (extraction.sink_failed) {
-            result.outcome = Outcome::Failed;
-            result.code = result.code != 0 ? result.code : QM_ERR_CANT_WRITE;
-            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
-            return result;
-        }
+        if (extraction.sink_failed && StopSignals::Caught() != 0) return result;  // not run; the partial text goes with output
+        if (extraction.sink_failed)
+            return Failed(result, CannotWrite(job, output), extraction.code != 0 ? extraction.code : QM_ERR_CANT_WRITE);
         // A blank document gives its paragraph ends alone.
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
             result.outcome = Outcome::NoText;
             result.message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
             return result;
         }
-        if (extraction.code != 0) {
-            result.outcome = Outcome::Failed;
-            result.message = FailureText(extraction.code);
-            if (!IsDamage(extraction.code) || !options_.salvage || extraction.bytes == 0) return result;
-            result.outcome = Outcome::Damaged;
-            result.message = Say(Msg::DamagedKept);
-        } else if (options_.strict_encoding && extraction.substituted > 0) {
-            result.outcome = Outcome::Failed;
-            result.message = Say(Msg::StrictEncoding, {std::to_wstring(extraction.substituted), encoding_});
-            return result;
-        }
-        if (!output.Commit()) {
-            result.outcome = Outcome::Failed;
-            result.code = QM_ERR_CANT_WRITE;
-            result.message = Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
-            return result;
-        }
-        if (result.outcome == Outcome::NotRun) result.outcome = Outcome::Converted;
+        if (extraction.code != 0 && (!IsDamage(extraction.code) || !options_.salvage || extraction.bytes == 0))
+            return Failed(result, FailureText(extraction.code), extraction.code);
+        if (extraction.code == 0 && options_.strict_encoding && extraction.substituted > 0)
+            return Failed(result, Say(Msg::StrictEncoding, {std::to_wstring(extraction.substituted), encoding_}),
+                          extraction.code);
+        if (!output.Commit()) return Failed(result, CannotWrite(job, output), QM_ERR_CANT_WRITE);
+        result.outcome = extraction.code == 0 ? Outcome::Converted : Outcome::Damaged;
+        if (result.outcome == Outcome::Damaged) result.message = Say(Msg::DamagedKept);
         return result;
+    }
+
+    static std::wstring CannotWrite(const Job& job, const OutputFile& output) {
+        return Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
+    }
+
+    bool MayReplace(const std::wstring& output) {
+        return options_.add_time || overwrite_ == OverwriteMode::Yes ||
+               (overwrite_ == OverwriteMode::Ask && AskToReplace(output));
     }
 
     // Each output folder is made once, by the first document that needs it.
