@@ -95,12 +95,17 @@ protected:
         std::string command = Quoted(QM_QUILLMARK);
         for (const std::string& argument : arguments) command += ' ' + Quoted(argument);
         if (input.empty()) scratch.Write("no-input", "");
+        // Files of their own for every run: under Wine at load, a file
+        // rewritten at once could still be read as the last run left it.
+        const std::string run = std::to_string(++runs_);
         command += " <" + Quoted(Path(input.empty() ? "no-input" : input));
-        command += " >" + (output_to.empty() ? Quoted(Path("stdout")) : output_to) + " 2>" + Quoted(Path("stderr"));
-        return Shell(command);
+        command += " >" + (output_to.empty() ? Quoted(Path("stdout-" + run)) : output_to) + " 2>" +
+                   Quoted(Path("stderr-" + run));
+        return Shell(command, "stdout-" + run, "stderr-" + run);
     }
 
-    Outcome Shell(std::string command) const {
+    // A command line of the test's own, whose output goes to the files named.
+    Outcome Shell(std::string command, const std::string& out = "stdout", const std::string& err = "stderr") const {
 #if defined(_WIN32)
         command = Quoted(command);  // cmd /c drops the outer quotes
 #endif
@@ -111,8 +116,8 @@ protected:
 #else
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-        outcome.out = scratch.Read("stdout");
-        outcome.err = Plain(scratch.Read("stderr"));
+        outcome.out = scratch.Read(out);
+        outcome.err = Plain(scratch.Read(err));
         return outcome;
     }
 
@@ -129,6 +134,9 @@ protected:
     }
 
     ScratchFolder scratch;
+
+private:
+    mutable int runs_ = 0;
 };
 
 }  // namespace quillmark::testing
