@@ -78,20 +78,35 @@ function(qm_add_shared_library target)
   endif()
 endfunction()
 
-# qm_add_test(<target> SOURCES ... [LIBS ...]): a GoogleTest program run by CTest,
-# natively or under Wine (the cross-compiling emulator).
+# qm_add_test(<target> SOURCES ... [LIBS ...] [SPLIT <gtest filter> ...]): a
+# GoogleTest program run by CTest, natively or under Wine (the cross-compiling
+# emulator). Each SPLIT filter (a GoogleTest pattern, or several joined by ":",
+# none overlapping another) runs as a CTest entry of its own, <target>_<n>, and
+# <target> runs the rest, so long groups of cases run side by side.
 function(qm_add_test target)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;SPLIT" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_include_directories(${target} PRIVATE "${QM_SOURCE_ROOT}")
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE QM_CORPUS_DIR="${QM_CORPUS_DIR_FOR_TARGET}")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QM_TEST_DIR}")
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  set(names ${target})
+  if(A_SPLIT)
+    list(JOIN A_SPLIT ":" split_filters)
+    add_test(NAME ${target} COMMAND ${target} "--gtest_filter=-${split_filters}")
+    set(part 0)
+    foreach(filter IN LISTS A_SPLIT)
+      math(EXPR part "${part} + 1")
+      add_test(NAME ${target}_${part} COMMAND ${target} "--gtest_filter=${filter}")
+      list(APPEND names ${target}_${part})
+    endforeach()
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+  endif()
+  set_tests_properties(${names} PROPERTIES TIMEOUT 600)
   if(WIN32)
     # The Wine wrapper puts this build's deliverables on the DLL search path.
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QM_WINE_DIST=${QM_DIST_DIR}")
+    set_tests_properties(${names} PROPERTIES ENVIRONMENT "QM_WINE_DIST=${QM_DIST_DIR}")
   endif()
 endfunction()
 
