@@ -90,8 +90,9 @@ TEST_F(CliTest, AFullDiskFailsTheDocumentAndHarmsNoExistingText) {
         GTEST_SKIP() << "cannot mount a tmpfs here (not root, or not allowed)";
     WriteDocument("docs/large.cwk", awbuilder::LargeTextDocument(256 * 1024));
     scratch.Write("small/large.txt", "the good old text");
-    const Outcome replacing =
-        Run({"convert", "--overwrite", "yes", "-o", Path("small"), Path("docs/large.cwk"), Path("docs/letter.cwk")});
+    // One at a time: side by side, the large text could fill the disk while the letter is written.
+    const Outcome replacing = Run({"convert", "-j", "1", "--overwrite", "yes", "-o", Path("small"),
+                                   Path("docs/large.cwk"), Path("docs/letter.cwk")});
     const Outcome fresh = Run({"convert", "-o", Path("small/new"), Path("docs/large.cwk")});
     const auto left = Tree("small");
     ::umount(Path("small").c_str());
