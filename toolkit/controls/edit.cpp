@@ -34,6 +34,11 @@ void CEditUI::DoEvent(TEventUI& event) {
     if (IsEnabled() && m_manager != nullptr) m_manager->BeginNativeEdit(this);
     return;
   }
+  // What was typed is the control's text before the control that took the focus acts on it (a click on "Save").
+  if (event.type == UiEventType::KillFocus) {
+    if (m_manager != nullptr) m_manager->CloseNativeParts(this, true);
+    return;
+  }
   CControlUI::DoEvent(event);
 }
 

@@ -14,12 +14,12 @@ LRESULT CALLBACK NativeEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kProcProperty));
   switch (message) {
     case WM_KILLFOCUS:
-      PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, 0, 0);
+      PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, reinterpret_cast<WPARAM>(hwnd), 0);
       break;
     case WM_CHAR:
       // Enter, Escape and Tab end typing instead of beeping.
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, 0, 0);
+        PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, reinterpret_cast<WPARAM>(hwnd), 0);
         return 0;
       }
       break;

@@ -300,7 +300,8 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       DeliverQueuedNotifications();
       return true;
     case kEndNativeEditMessage:
-      if (m_nativeEditFor != nullptr) CloseNativeParts(m_nativeEditFor, true);
+      // Only from the edit window still open: one closed for the next edit asks too, after it is gone.
+      if (m_nativeEditFor != nullptr && reinterpret_cast<HWND>(wParam) == m_nativeEdit) CloseNativeParts(m_nativeEditFor, true);
       return true;
     default:
       return false;

@@ -106,7 +106,7 @@ public:
 
   // Message the queued notifications travel with.
   static constexpr UINT kAsyncNotifyMessage = WM_APP + 0x3A1;
-  // Posted by a native edit window when typing ends.
+  // Posted by a native edit window (wParam) when typing ends.
   static constexpr UINT kEndNativeEditMessage = WM_APP + 0x3A2;
 
 private:
