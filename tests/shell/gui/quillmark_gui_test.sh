@@ -2,7 +2,8 @@
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
 #   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder|
-#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties|help-documents
+#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties|help-documents|
+#                         more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -384,6 +385,42 @@ case "$case_name" in
     wait_menu 170
     click_at "$window" 130 $((102 + 1 + 28 * 3 + 14))   # "menu_FileInfo"
     check_dialog FileInfoDialog 400 300 "dialog_properties.png" 342 276
+    close_main "$window"
+    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
+    [ "$status" = 0 ] || fail "exit status $status"
+    ;;
+
+  more-settings-passwords)
+    # Passwords typed into both edits as a user types them: a differing confirmation is refused, a matching one saved.
+    write_work_settings
+    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
+    window="$(main_window)"
+    [ -n "$window" ] || fail "no main window"
+    sleep 1
+    click_at "$window" 566 49                       # "BtnMore"
+    dialog="$(wait_window_named '^MoreSetDialog$' 20)" || fail "no more-settings dialog"
+    sleep 1
+    click_at "$dialog" 60 54                        # "OpUP"
+    for attempt in differ saved; do
+      confirmation=abc
+      [ "$attempt" = differ ] && confirmation=abd
+      click_at "$dialog" 248 84                     # "EdUP"
+      xdotool type --delay 60 abc
+      click_at "$dialog" 248 115                    # "EdConfirmUP"
+      xdotool type --delay 60 "$confirmation"
+      click_at "$dialog" 230 266                    # "BtnStoreSet"
+      box="$(wait_window_named '^Notice$' 20)" || fail "no message after saving ($attempt)"
+      sleep 1
+      eval "$(xdotool getwindowgeometry --shell "$box")"
+      shoot "$box" 0 0 "$WIDTH" "$HEIGHT" "$work/passwords_$attempt.png"
+      check_image "$work/passwords_$attempt.png" "passwords_$attempt.png"
+      click_at "$box" $((WIDTH / 2)) $((HEIGHT - 14))   # its OK button
+      wait_window_gone '^Notice$' 10 || fail "the message did not go away"
+    done
+    [ "$(grep -c abc "$dist/setting.ini" 2>/dev/null)" = 0 ] || fail "a password reached the settings file"
+    grep -q 'LineStatus=False' "$dist/setting.ini" || fail "the line-output setting was not saved"
+    click_at "$dialog" 322 266                      # "btnCancel"
+    wait_window_gone '^MoreSetDialog$' 10 || fail "the dialog did not close"
     close_main "$window"
     status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
     [ "$status" = 0 ] || fail "exit status $status"
