@@ -19,10 +19,19 @@ typedef struct CdrSourceRec* CdrSource;
 /* ---- Files ---- */
 
 /* mode is "rb" (read) or "wb" (create or truncate). 0 on failure, also for a
- * null path or one of QM_PATH_CAPACITY bytes or more. Reads and writes are
- * buffered here, so one-byte calls are cheap. */
+ * null path or one of QM_PATH_CAPACITY bytes or more. Only regular files are
+ * opened: a FIFO, socket or device is refused at once, never waited on, and
+ * "wb" never follows a symbolic link at path. Reads and writes are buffered
+ * here, so one-byte calls are cheap. */
 QM_NODISCARD QM_EXPORT CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode);            /* 5100 */
+/* Closing writes out what is still buffered but cannot say whether that
+ * worked: a caller that must know flushes first. */
 QM_EXPORT void QM_CALL CdrCloseFile(CdrFile file);                                                  /* 5102, 0 allowed */
+/* Writes out the buffered bytes. 0 when every byte written so far reached
+ * the file; otherwise the system's error number (errno; GetLastError on
+ * Windows) of the first write that failed, never 0, also for a null handle.
+ * The file stays open. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrFlushFile(CdrFile file);                                   /* 5105 */
 /* Items transferred; below 1 is failure (end of input, error or a null handle). */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file);        /* 5103 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file); /* 5104 */
@@ -47,6 +56,9 @@ QM_EXPORT void QM_CALL CdrFree(void* block);                                    
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempName(char* buffer);                                  /* 3103, system temp folder */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempNameBeside(const char* path, char* buffer);          /* 3105, folder of path */
 QM_EXPORT void QM_CALL CdrDeleteFile(const char* path);                                           /* 3104 */
+/* 1 when both paths name one existing file however they are spelt or linked
+ * (device and inode; volume and file index on Windows), else 0. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrIsSameFile(const char* first, const char* second);      /* 3106 */
 
 /* ---- Dispatcher source objects ---- */
 

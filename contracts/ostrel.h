@@ -11,6 +11,10 @@
 extern "C" {
 #endif
 
+/* The file export refuses an output that is the source itself (however the
+ * two paths are spelt) with 22 before it opens anything. When the text did
+ * not reach the output in full it gives 3000, and the thread's system error
+ * (system_error.h) says why; on return it is 0 when nothing was lost. */
 QM_NODISCARD QM_EXPORT int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_path,
                                                            const ExtractOptions* options, const ExtractReport* report,
                                                            void* callback_argument);

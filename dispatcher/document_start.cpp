@@ -1,12 +1,11 @@
 #include "dispatcher/document_start.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
-#include "contracts/platform.h"
+#include "contracts/caldrun.h"
 #include "contracts/result_codes.h"
+#include "contracts/system_error.h"
 
 namespace drovix {
 
@@ -26,6 +25,14 @@ inline constexpr size_t kReadStep = 64 * 1024;
     return false;
 }
 
+[[nodiscard]] bool IsMissingFile(int32_t error) {
+#if defined(_WIN32)
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+#else
+    return error == ENOENT;
+#endif
+}
+
 [[nodiscard]] bool HasSignature(const Bytes& start) {
     return start.size() >= kSignatureOffset + kSignatureLength &&
            std::memcmp(start.data() + kSignatureOffset, kSignature, kSignatureLength) == 0;
@@ -36,19 +43,21 @@ inline constexpr size_t kReadStep = 64 * 1024;
 int32_t RecogniseDocument(const char* path, size_t max_bytes, Bytes& start) {
     start.clear();
     if (!FitsPathField(path)) return QM_ERR_CANT_DETECT_FILE;
-    errno = 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return errno == ENOENT ? QM_ERR_FILE_NOT_FOUND : QM_ERR_CANT_DETECT_FILE;
+    // Caldrun opens regular files only and never waits on a FIFO or device,
+    // so such a path fails here at once instead of stalling a whole run.
+    QmSetSystemError(0);
+    CdrFile file = CdrOpenFile(path, "rb");
+    if (file == nullptr) return IsMissingFile(QmSystemError()) ? QM_ERR_FILE_NOT_FOUND : QM_ERR_CANT_OPEN;
     // Grows as the bytes arrive: a small document costs only its own size.
     while (start.size() < max_bytes) {
         const size_t had = start.size();
         const size_t step = std::min(kReadStep, max_bytes - had);
         start.resize(had + step);
-        const size_t got = std::fread(start.data() + had, 1, step, file);
-        start.resize(had + got);
-        if (got < step) break;
+        const int32_t got = CdrRead(start.data() + had, 1, static_cast<int32_t>(step), file);
+        start.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
+        if (got < static_cast<int32_t>(step)) break;
     }
-    std::fclose(file);
+    CdrCloseFile(file);
     if (HasSignature(start)) return QM_OK;
     start.clear();
     return QM_ERR_CANT_DETECT_FILE;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "contracts/result_codes.h"
+#include "contracts/system_error.h"
 
 namespace drovix {
 
@@ -12,7 +13,11 @@ void ReportFailure(OleErrCallback on_error, int32_t level, const char* engine, i
     record.level = level;
     std::strncpy(record.engine_name, engine, sizeof(record.engine_name) - 1);
     record.code = code;
+    // What the filter left as the reason of a failure is for the caller, not
+    // for whatever the callback did with its console.
+    const int32_t reason = QmSystemError();
     (void)on_error(&record);
+    QmSetSystemError(reason);
 }
 
 }  // namespace drovix

@@ -1,12 +1,12 @@
-// GetProperty on arbitrary documents: every slot must stay a terminated text.
+// GetProperty on arbitrary documents and options: every slot must stay a
+// terminated text.
 #include "fuzz/fuzz_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteDocument(data, size);
-    const ExtractOptions options = fuzz::OptionsFor(0);
-    const ExtractReport report = fuzz::ReportFor(size);
+    const fuzz::Input input = fuzz::ReadInput(data, size);
+    fuzz::WriteDocument(input);
     static DocProperties properties;
-    const int result = GetProperty(fuzz::DocumentPath().c_str(), &options, &properties, &report);
+    const int result = GetProperty(fuzz::DocumentPath().c_str(), &input.options, &properties, &input.report);
     if (result != QM_OK && result != QM_ERR_NO_MEMORY && result != QM_ERR_FORMAT)
         fuzz::Finding("a result GetProperty does not give", result);
     for (const char* slot : {properties.title, properties.author, properties.keyword, properties.comment,

@@ -1,4 +1,4 @@
-// The stream export on arbitrary documents; the text goes nowhere.
+// The stream export on arbitrary documents and options; the text goes nowhere.
 #include "contracts/merrow.h"
 #include "fuzz/fuzz_document.h"
 
@@ -9,11 +9,11 @@ int32_t QM_CALL Discard(void*, int32_t length, const void*) { return length; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::WriteDocument(data, size);
-    const ExtractOptions options = fuzz::OptionsFor(size);
-    const ExtractReport report = fuzz::ReportFor(size);
+    const fuzz::Input input = fuzz::ReadInput(data, size);
+    fuzz::WriteDocument(input);
     MerrowStream stream = MerrowStreamFromCallback(Discard, nullptr);
-    const int result = GetTextStreamWithErrCallback(fuzz::DocumentPath().c_str(), stream, &options, &report, nullptr);
+    const int result =
+        GetTextStreamWithErrCallback(fuzz::DocumentPath().c_str(), stream, &input.options, &input.report, nullptr);
     MerrowReleaseStream(stream);
     fuzz::ExpectTextResult(result);
     fuzz::ExpectOnlyDocumentLeft(result);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "contracts/system_error.h"
 #include "engine/platform/message_box.h"
 #include "engine/text/text_ids.h"
 
@@ -31,10 +32,13 @@ std::atomic<std::FILE*> console_log{stdout};
 
 }  // namespace
 
-int32_t ExtractToFile(Dispatcher& dispatcher, MainWindow& window, const JobContext* job, int32_t source_text_code) {
+int32_t ExtractToFile(Dispatcher& dispatcher, MainWindow& window, const JobContext* job, int32_t source_text_code,
+                      int32_t* system_error) {
     if (job == nullptr) return -1;
+    QmSetSystemError(0);
     const int32_t result =
         dispatcher.GetText(job->source_path, job->output_path, job->options, ReportErrorToConsole, source_text_code);
+    if (system_error != nullptr) *system_error = QmSystemError();
     ShowErrorMessage(window, result);
     return result;
 }

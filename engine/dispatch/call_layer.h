@@ -14,8 +14,10 @@ namespace quillmark {
 
 // Calls the dispatcher for the job, shows the result's message (if the code
 // has one) and returns the result; a missing job gives -1 and calls nothing.
+// system_error, when given, receives the thread's system error as the
+// dispatcher left it: for a 3000 the reason the output lost bytes, or 0.
 [[nodiscard]] int32_t ExtractToFile(Dispatcher& dispatcher, MainWindow& window, const JobContext* job,
-                                    int32_t source_text_code = DRV_SOURCE_TEXT_AUTO);
+                                    int32_t source_text_code = DRV_SOURCE_TEXT_AUTO, int32_t* system_error = nullptr);
 
 // The dispatcher's error callback: three console lines; 1 when the code is
 // not 0, else 0.

@@ -1,7 +1,9 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/platform/code_page.h"
@@ -12,6 +14,10 @@ namespace quillmark::platform {
 namespace {
 
 std::string Native(const std::wstring& path) { return ToFileNameBytes(path); }
+
+FileId IdOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
 
 }  // namespace
 
@@ -60,5 +66,35 @@ bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
 }
 
 void RemoveFile(const std::wstring& path) { ::unlink(Native(path).c_str()); }
+
+CreateResult CreateNewFile(const std::wstring& path, FileId& id) {
+    int fd;
+    do fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!known) {
+        RemoveFile(path);
+        return CreateResult::Failed;
+    }
+    id = IdOf(info);
+    return CreateResult::Created;
+}
+
+void RemoveOwnFile(const std::wstring& path, const FileId& id) {
+    const std::string native = Native(path);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) == 0 && IdOf(info) == id) ::unlink(native.c_str());
+}
+
+int32_t LastSystemError() { return errno; }
+
+bool IsNoSpaceError(int32_t system_error) { return system_error == ENOSPC || system_error == EDQUOT; }
+
+std::string NativePath(const std::wstring& path) { return Native(path); }
+
+void RemoveNativeFile(const char* path) noexcept { ::unlink(path); }
 
 }  // namespace quillmark::platform

@@ -47,10 +47,61 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
+// A file another program (or another run) holds open cannot be replaced
+// until it is closed, which is usually a moment away: the rename is tried
+// again for a while before it counts as failed.
 bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    constexpr int kTries = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+        const DWORD error = GetLastError();
+        if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return false;
+        Sleep(20);
+    }
 }
 
 void RemoveFile(const std::wstring& path) { DeleteFileW(path.c_str()); }
+
+namespace {
+
+FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return {info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
+}  // namespace
+
+CreateResult CreateNewFile(const std::wstring& path, FileId& id) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::NameTaken
+                                                                           : CreateResult::Failed;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) {
+        RemoveFile(path);
+        return CreateResult::Failed;
+    }
+    id = IdOf(info);
+    return CreateResult::Created;
+}
+
+void RemoveOwnFile(const std::wstring& path, const FileId& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (FileIdentity(path, info) && IdOf(info) == id) DeleteFileW(path.c_str());
+}
+
+int32_t LastSystemError() { return static_cast<int32_t>(GetLastError()); }
+
+bool IsNoSpaceError(int32_t system_error) {
+    return system_error == ERROR_DISK_FULL || system_error == ERROR_HANDLE_DISK_FULL;
+}
+
+std::wstring NativePath(const std::wstring& path) { return path; }
+
+void RemoveNativeFile(const wchar_t* path) noexcept { DeleteFileW(path); }
 
 }  // namespace quillmark::platform

@@ -11,6 +11,7 @@
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
+#include "engine/runner/output_file.h"
 #include "engine/runner/output_path.h"
 #include "engine/text/local_text.h"
 #include "engine/text/text_ids.h"
@@ -34,15 +35,6 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 #endif
 }
 
-// Output paths end with ".txt"; the text is first written under the same
-// path ending with ".~qm", which has the same length and so fits wherever
-// the output path fits. A document that itself ends with ".~qm" beside its
-// output gets ".~qn", so that it is never written over.
-std::wstring PartialOutputPath(const std::wstring& output_path, const std::wstring& source_path) {
-    const std::wstring stem = output_path.substr(0, output_path.size() - 4);
-    return SamePath(stem + L".~qm", source_path) ? stem + L".~qn" : stem + L".~qm";
-}
-
 void SetStatus(Engine& engine, MainWindow& window, size_t index, int text_id) {
     (void)engine.files.SetStatus(index, text::LocalText(text_id));  // the list is held by the run
     window.RedrawList();
@@ -51,6 +43,18 @@ void SetStatus(Engine& engine, MainWindow& window, size_t index, int text_id) {
 DocumentResult Finish(Engine& engine, MainWindow& window, size_t index, DocumentResult result) {
     SetStatus(engine, window, index, result.outcome == DocumentOutcome::Converted ? text::kSuccess : text::kFailed);
     return result;
+}
+
+DocumentResult Declined(Engine& engine, MainWindow& window, size_t index, DocumentResult result) {
+    result.outcome = DocumentOutcome::Declined;
+    SetStatus(engine, window, index, text::kFailed);
+    return result;
+}
+
+// The overwrite question; OK is a yes.
+bool MayReplace(MainWindow& window) {
+    return window.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
+                              platform::kStyleOkCancel) == platform::kAnswerOk;
 }
 
 void WriteElapsedLine(int64_t seconds) {
@@ -83,13 +87,11 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
     const std::wstring folder = platform::WithTrailingSeparator(values.same_folder ? entry->folder : values.output_folder);
     const std::wstring name = values.add_time ? TimeSuffixedName(entry->name, engine.clock.LocalNow()) : L"";
     result.output_path = BuildOutputPath(folder, source, name);
-    const std::wstring partial_path = PartialOutputPath(result.output_path, source);
 
     // A path the dispatcher's buffers cannot hold intact is refused rather
     // than cut or approximated into the name of another file.
     const auto native_source = platform::ToSystemCodePage(source, kSourcePathCapacity);
-    const auto native_partial = platform::ToSystemCodePage(partial_path, kOutputPathCapacity);
-    if (!native_source || !native_partial || !platform::ToSystemCodePage(result.output_path, kOutputPathCapacity)) {
+    if (!native_source || !platform::ToSystemCodePage(result.output_path, kOutputPathCapacity)) {
         result.code = QM_ERR_PATH_TOO_LONG;
         result.path_refused = true;
         ShowErrorMessage(window, result.code);
@@ -105,13 +107,10 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
         return Finish(engine, window, index, result);
     }
 
+    bool replacing = false;
     if (!values.add_time && platform::FileExists(result.output_path)) {
-        if (window.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
-                               platform::kStyleOkCancel) != platform::kAnswerOk) {
-            result.outcome = DocumentOutcome::Declined;
-            SetStatus(engine, window, index, text::kFailed);
-            return result;
-        }
+        if (!MayReplace(window)) return Declined(engine, window, index, result);
+        replacing = true;
     } else if (!values.add_time && values.same_folder) {
         window.ShowMessage(MessageOwner::MainWindow, text::kOverwritesSource, text::kTitleNotice, platform::kStyleOk);
     }
@@ -123,16 +122,36 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
     if (engine.dispatcher.GetFileKind(native_source->c_str(), kind) == QM_ERR_NO_MEMORY)
         window.ShowMessage(MessageOwner::MainWindow, text::kNotEnoughMemory, text::kTitleWrong, platform::kStyleOk);
 
-    JobContext job{};
-    job.options = values.options;
-    std::memcpy(job.source_path, native_source->c_str(), native_source->size() + 1);
-    std::memcpy(job.output_path, native_partial->c_str(), native_partial->size() + 1);
-    result.code = ExtractToFile(engine.dispatcher, window, &job, values.source_text_code);
-    if (result.code == 0 && !platform::MoveIntoPlace(partial_path, result.output_path)) {
-        result.code = QM_ERR_CANT_WRITE;
-        ShowErrorMessage(window, result.code);
+    OutputFile output(kOutputPathCapacity);
+    OutputFile::Outcome made = replacing ? output.CreateBeside(result.output_path) : output.CreateNew(result.output_path);
+    if (made == OutputFile::Outcome::NameTaken) {
+        // Another run made the file since it was looked for.
+        if (!values.add_time && !MayReplace(window)) return Declined(engine, window, index, result);
+        made = output.CreateBeside(result.output_path);
     }
-    if (result.code != 0) platform::RemoveFile(partial_path);
+    if (made == OutputFile::Outcome::Ready) {
+        JobContext job{};
+        job.options = values.options;
+        const auto native_output = platform::ToSystemCodePage(output.path(), kOutputPathCapacity);
+        std::memcpy(job.source_path, native_source->c_str(), native_source->size() + 1);
+        std::memcpy(job.output_path, native_output->c_str(), native_output->size() + 1);
+        result.code = ExtractToFile(engine.dispatcher, window, &job, values.source_text_code, &result.system_error);
+        if (result.code != QM_ERR_FORMAT) result.system_error = 0;
+        if (result.code == 0 && !output.Finish()) {
+            result.interrupted = PartialOutputsRemoved();
+            result.code = QM_ERR_CANT_WRITE;
+            result.system_error = output.system_error();
+            if (!result.interrupted) ShowErrorMessage(window, result.code);
+        }
+    } else {
+        result.interrupted = made == OutputFile::Outcome::RunEnding;
+        result.path_refused = made == OutputFile::Outcome::TooLong;
+        result.code = result.path_refused ? QM_ERR_PATH_TOO_LONG : QM_ERR_CANT_CREATE;
+        result.system_error = output.system_error();
+        if (!result.interrupted) ShowErrorMessage(window, result.code);
+    }
+    // Anything not finished is removed here: a failure leaves no partial text.
+    output.Abandon();
     WriteElapsedLine(engine.clock.SecondsNow() - start);
 
     result.outcome = result.code == 0 ? DocumentOutcome::Converted : DocumentOutcome::Failed;

@@ -2,6 +2,7 @@
 // which finds its filter and appends its text to this document's output.
 #include "contracts/drovix.h"
 #include "contracts/result_codes.h"
+#include "filter/core/debug_log.h"
 #include "filter/core/input.h"
 #include "filter/core/object_zone.h"
 
@@ -47,7 +48,10 @@ int ExtractEmbedded(WorkBuffer& buffer, int32_t byte_count, FilterContext* conte
         result = CopyToFile(context, buffer, byte_count, file);
         CdrCloseFile(file);
     }
-    if (result == QM_OK) result = ExtractThroughDispatcher(context, path);
+    if (result == QM_OK) {
+        result = ExtractThroughDispatcher(context, path);
+        TakeInEmbeddedLog(context, path);
+    }
     CdrDeleteFile(path);
     return result;
 }

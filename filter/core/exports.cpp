@@ -4,6 +4,7 @@
 
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
+#include "contracts/system_error.h"
 #include "filter/core/context.h"
 #include "filter/core/debug_log.h"
 #include "filter/core/extraction.h"
@@ -17,9 +18,11 @@ namespace {
 
 void CopyPath(char* field, const char* path) { std::memcpy(field, path, std::strlen(path) + 1); }
 
-// Opens the log named after base_path; 0, or 22 when it cannot be opened.
+// Opens the log named after base_path; 0, or 22 when it cannot be opened
+// (an empty base path names no place for it).
 [[nodiscard]] int OpenDebugLog(FilterContext* context, const char* base_path) {
     const uint32_t flags = context->options->flags;
+    if (base_path[0] == '\0') return QM_ERR_CANT_OPEN;
     CdrLogPath(base_path, "", context->log_path);
     context->log = CdrOpenLog(flags, context->log_path);
     if (context->log == nullptr) return QM_ERR_CANT_OPEN;
@@ -71,6 +74,8 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
                                    const ExtractReport* report, void* callback_argument) {
     if (!FitsPathField(source_path) || !FitsPathField(output_path) || options == nullptr || report == nullptr)
         return QM_ERR_CANT_OPEN;
+    // Opening the output would empty the document before a byte of it is read.
+    if (CdrIsSameFile(source_path, output_path) != 0) return QM_ERR_CANT_OPEN;
     ContextGuard context;
     if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
         result != QM_OK)
@@ -84,7 +89,8 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
     if (!output.Open(context->output_path, "wb")) return QM_ERR_CANT_OPEN;
     int result = ExtractWithLog(context.get(), context->output_path);
     input.Close();
-    if (const int flushed = FlushOutput(context.get()); result == QM_OK) result = flushed;
+    const int flushed = FlushOutput(context.get());
+    const int32_t output_error = flushed == QM_OK ? 0 : QmSystemError();
     output.Close();
     CloseDebugLog(context.get());
 
@@ -94,7 +100,12 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
         CdrDeleteFile(context->output_path);
         if (result == QM_OK) result = QM_ERR_NO_TEXT;
     }
-    return SettleLimit(context.get(), result);
+    result = SettleLimit(context.get(), result);
+    // Text that never reached the file fails the call whatever else was
+    // decided: an output with bytes missing must not pass for the document's.
+    // The caller learns why from the system error, 0 when nothing was lost.
+    QmSetSystemError(output_error);
+    return flushed != QM_OK ? flushed : result;
 }
 
 int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream stream, const ExtractOptions* options,
@@ -109,7 +120,9 @@ int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream s
 
     FileGuard input(context->input_file);
     if (!input.Open(context->source_path, "rb")) return QM_ERR_CANT_OPEN;
-    int result = ExtractWithLog(context.get(), context->source_path);
+    char log_base[QM_PATH_CAPACITY] = {};
+    if (LogRequested(context.get())) (void)StreamLogBase(context->source_path, log_base);  // none: the log cannot open
+    int result = ExtractWithLog(context.get(), log_base);
     input.Close();
     if (const int flushed = FlushOutput(context.get()); result == QM_OK) result = flushed;
     CloseDebugLog(context.get());

@@ -23,7 +23,7 @@
 
 // The one place where the output is finished, right before a file output is
 // closed: what the output still keeps is sent on. 0, or 3000 when written
-// bytes were lost.
+// bytes were lost (for a file, the thread's system error then says why).
 [[nodiscard]] int FlushOutput(FilterContext* context);
 
 #endif

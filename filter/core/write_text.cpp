@@ -1,4 +1,5 @@
 #include "contracts/result_codes.h"
+#include "contracts/system_error.h"
 #include "filter/core/output.h"
 #include "filter/core/zone_codes.h"
 
@@ -38,5 +39,10 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
 
 int FlushOutput(FilterContext* context) {
     if (context->stream_mode == 1) return MerrowFlushStream(context->stream) == -1 ? QM_ERR_FORMAT : QM_OK;
-    return QM_OK;  // a file writes what it keeps when it is closed
+    // Closing cannot tell whether the last bytes arrived (a full disk takes
+    // them silently), so they are written out here, where a loss still counts.
+    const int32_t error = CdrFlushFile(context->output_file);
+    if (error == 0) return QM_OK;
+    QmSetSystemError(error);
+    return QM_ERR_FORMAT;
 }

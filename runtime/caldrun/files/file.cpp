@@ -19,6 +19,8 @@ struct CdrFileRec {
     // A write failed: the file's contents are no longer what the caller wrote,
     // so every later write fails as well.
     bool write_failed;
+    // The system's error number of that first failed write.
+    int32_t write_error;
     // File offset of buffer[0].
     int64_t buffer_offset;
     // Reading: the next byte to hand out and the end of the valid bytes.
@@ -35,12 +37,17 @@ namespace {
     return file.buffer_offset + static_cast<int64_t>(file.writing ? file.write_fill : file.read_next);
 }
 
+void NoteWriteFailure(CdrFileRec& file) {
+    if (!file.write_failed) file.write_error = os::LastError();
+    file.write_failed = true;
+}
+
 [[nodiscard]] bool FlushWrites(CdrFileRec& file) {
     if (file.write_fill == 0) return true;
     bool written = !file.write_failed && os::WriteAll(file.os_file, file.buffer, file.write_fill);
     file.buffer_offset += static_cast<int64_t>(file.write_fill);
     file.write_fill = 0;
-    if (!written) file.write_failed = true;
+    if (!written) NoteWriteFailure(file);
     return written;
 }
 
@@ -86,7 +93,7 @@ namespace {
             if (os::WriteAll(file.os_file, source + accepted, remaining)) {
                 file.buffer_offset += static_cast<int64_t>(remaining);
             } else {
-                file.write_failed = true;
+                NoteWriteFailure(file);
             }
             break;
         }
@@ -168,10 +175,22 @@ CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
     file->os_file = os_file;
     file->writing = writing;
     file->write_failed = false;
+    file->write_error = 0;
     file->buffer_offset = 0;
     file->read_next = file->read_end = 0;
     file->write_fill = 0;
     return file;
+}
+
+int32_t QM_CALL CdrFlushFile(CdrFile file) {
+    if (file == nullptr) return os::LastError();
+    if (file->writing) (void)FlushWrites(*file);
+    return file->write_failed ? file->write_error : 0;
+}
+
+int32_t QM_CALL CdrIsSameFile(const char* first, const char* second) {
+    if (caldrun::FittingPathLength(first) < 0 || caldrun::FittingPathLength(second) < 0) return 0;
+    return os::SameFile(first, second) ? 1 : 0;
 }
 
 void QM_CALL CdrCloseFile(CdrFile file) {

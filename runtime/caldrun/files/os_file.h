@@ -15,12 +15,19 @@ inline constexpr FileHandle kNoFile = -1;
 enum class SeekOrigin { Start, Current, End };
 enum class CreateOutcome { Created, NameTaken, Failed };
 
+// An existing regular file, for reading. Never waits: a FIFO, socket or
+// device at path is refused as it is opened, never read.
 [[nodiscard]] FileHandle OpenForReading(const char* path);
+// A regular file for writing, created or emptied. A symbolic link at path is
+// never followed, and anything but a regular file is refused untouched.
 [[nodiscard]] FileHandle CreateOrTruncate(const char* path);
 // Creates an empty file only when no file of that name exists, atomically,
 // and closes it again.
 [[nodiscard]] CreateOutcome CreateNewEmptyFile(const char* path);
 void CloseFile(FileHandle file);
+// True when both paths name one existing file, however they are spelt or
+// linked (device and inode; volume and file index on Windows).
+[[nodiscard]] bool SameFile(const char* first, const char* second);
 void DeleteFileAt(const char* path);
 
 // Bytes read, 0 at the end of the file, -1 on failure.
@@ -29,6 +36,10 @@ void DeleteFileAt(const char* path);
 [[nodiscard]] bool WriteAll(FileHandle file, const void* bytes, size_t size);
 // The new offset from the start of the file, or -1 on failure.
 [[nodiscard]] int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin);
+
+// The calling thread's last system error (errno; GetLastError on Windows),
+// never 0: a failure that left none gives a general input/output error.
+[[nodiscard]] int32_t LastError();
 
 // The folder for temporary files, ending with a path separator, into a path
 // field. False when it cannot be found or does not fit.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,18 +11,45 @@
 
 namespace caldrun::os {
 
-FileHandle OpenForReading(const char* path) {
+namespace {
+
+[[nodiscard]] int OpenRetrying(const char* path, int flags) {
     int fd;
-    do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    do fd = ::open(path, flags, 0666);
     while (fd < 0 && errno == EINTR);
-    return fd < 0 ? kNoFile : fd;
+    return fd;
 }
 
+// Keeps a descriptor only when it is a regular file. O_NONBLOCK, with which it
+// was opened so that a FIFO without a writer could not stall the open, has no
+// effect on a regular file and is left set.
+[[nodiscard]] FileHandle OnlyRegularFile(int fd) {
+    if (fd < 0) return kNoFile;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return kNoFile;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FileHandle OpenForReading(const char* path) {
+    return OnlyRegularFile(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+// Emptied only once it is known to be a regular file of ours to write.
 FileHandle CreateOrTruncate(const char* path) {
-    int fd;
-    do fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd < 0 ? kNoFile : fd;
+    const FileHandle file =
+        OnlyRegularFile(OpenRetrying(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file == kNoFile) return kNoFile;
+    if (::ftruncate(static_cast<int>(file), 0) != 0) {
+        ::close(static_cast<int>(file));
+        return kNoFile;
+    }
+    return file;
 }
 
 CreateOutcome CreateNewEmptyFile(const char* path) {
@@ -37,6 +65,13 @@ void CloseFile(FileHandle file) { ::close(static_cast<int>(file)); }
 
 void DeleteFileAt(const char* path) { ::unlink(path); }
 
+bool SameFile(const char* first, const char* second) {
+    struct stat a {}, b {};
+    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int32_t LastError() { return errno != 0 ? errno : EIO; }
+
 int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
     ssize_t got;
     do got = ::read(static_cast<int>(file), buffer, size);
@@ -49,6 +84,7 @@ bool WriteAll(FileHandle file, const void* bytes, size_t size) {
     while (size > 0) {
         ssize_t put = ::write(static_cast<int>(file), next, size);
         if (put < 0 && errno == EINTR) continue;
+        if (put == 0) errno = EIO;
         if (put <= 0) return false;
         next += put;
         size -= static_cast<size_t>(put);

@@ -16,16 +16,40 @@ namespace {
 // Large transfers go in pieces that fit the DWORD counts of the Win32 calls.
 constexpr size_t kLargestPiece = 1u << 30;
 
+// Only files on a disk: pipes and character devices (CON, NUL, COM1) are
+// refused, and so is a file with any of the refused attributes.
+[[nodiscard]] FileHandle OnlyRegularFile(HANDLE handle, DWORD refused_attributes) {
+    if (handle == INVALID_HANDLE_VALUE) return kNoFile;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | refused_attributes)) != 0) {
+        CloseHandle(handle);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return kNoFile;
+    }
+    return FromHandle(handle);
+}
+
 }  // namespace
 
 FileHandle OpenForReading(const char* path) {
-    return FromHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return OnlyRegularFile(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+                           0);
 }
 
+// Opened as the reparse point itself, which is refused (it could send the
+// bytes elsewhere), and emptied only once it is known to be a plain file.
 FileHandle CreateOrTruncate(const char* path) {
-    return FromHandle(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    const FileHandle file = OnlyRegularFile(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                                            FILE_ATTRIBUTE_REPARSE_POINT);
+    if (file == kNoFile) return kNoFile;
+    if (!SetEndOfFile(ToHandle(file))) {
+        CloseHandle(ToHandle(file));
+        return kNoFile;
+    }
+    return file;
 }
 
 CreateOutcome CreateNewEmptyFile(const char* path) {
@@ -43,6 +67,30 @@ void CloseFile(FileHandle file) { CloseHandle(ToHandle(file)); }
 
 void DeleteFileAt(const char* path) { DeleteFileA(path); }
 
+namespace {
+
+[[nodiscard]] bool FileIdentity(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool SameFile(const char* first, const char* second) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return FileIdentity(first, a) && FileIdentity(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+int32_t LastError() {
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
+}
+
 int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
     DWORD got = 0;
     DWORD wanted = static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece);
@@ -55,7 +103,11 @@ bool WriteAll(FileHandle file, const void* bytes, size_t size) {
     while (size > 0) {
         DWORD put = 0;
         DWORD piece = static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece);
-        if (!WriteFile(ToHandle(file), next, piece, &put, nullptr) || put == 0) return false;
+        if (!WriteFile(ToHandle(file), next, piece, &put, nullptr)) return false;
+        if (put == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         next += put;
         size -= put;
     }

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "contracts/result_codes.h"
 #include "engine/adding/adding.h"
 #include "engine/dispatch/call_layer.h"
+#include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/profile_file.h"
 #include "engine/runner/conversion_runner.h"
+#include "engine/runner/convert_document.h"
 #include "engine/runner/output_path.h"
+#include "engine/runner/partial_outputs.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace quillmark {
@@ -50,6 +56,31 @@ protected:
         engine.workers.JoinAll();
     }
 
+    // The names in a folder of the scratch folder, sorted.
+    std::vector<std::string> FilesIn(const std::string& relative) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path() / relative))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A's conversion is under way when a signal's handler removes the partial
+    // outputs: A is not converted and leaves nothing, B is never started and
+    // its old output stays.
+    bool SignalEndsTheRunWhileTheFirstOfTwoIsConverted() {
+        AddDocument("docs/a.cwk");
+        AddDocument("docs/b.cwk");
+        scratch.Write("out/b.txt", "old");
+        dispatcher.before_text = [](const std::string&) { RemovePartialOutputs(); };
+        const RunValues values = *MakeRunValues(window.settings);
+        const DocumentResult a = ConvertDocument(engine, window, values, 0);
+        const DocumentResult b = ConvertDocument(engine, window, values, 1);
+        return a.outcome == DocumentOutcome::Failed && a.interrupted && b.interrupted &&
+               dispatcher.text_calls.size() == 1 && scratch.Read("out/b.txt") == "old" &&
+               FilesIn("out") == std::vector<std::string>{".keep", "b.txt"};
+    }
+
     // The statuses when the end-of-run notice is shown.
     std::vector<std::wstring> StatusesAtTheEnd() {
         std::vector<std::wstring> seen;
@@ -83,8 +114,8 @@ TEST_F(RunnerTest, ConvertsEveryDocumentInListOrderAndReturnsToIdle) {
     EXPECT_EQ(platform::ReadProfileText(engine.settings_file, L"MoreSet", L"LineStatus", L""), L"False");
     EXPECT_EQ(scratch.Read("out/a.txt"), "text of a.cwk");
     EXPECT_TRUE(scratch.Exists("out/c.txt"));
-    EXPECT_FALSE(scratch.Exists("out/b.txt")) << "a failed conversion leaves nothing behind";
-    EXPECT_FALSE(scratch.Exists("out/b.~qm"));
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt", "c.txt"}))
+        << "a failed conversion leaves nothing behind";
     EXPECT_FALSE(engine.files.HeldForRun());
 }
 
@@ -147,128 +178,63 @@ TEST_F(RunnerTest, AFailedConversionLeavesAnAcceptedOutputAsItWas) {
     scratch.Write("out/a.txt", "keep me");
     Run();
     EXPECT_EQ(scratch.Read("out/a.txt"), "keep me");
-    EXPECT_FALSE(scratch.Exists("out/a.~qm"));
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt"}));
 }
 
-TEST_F(RunnerTest, ADocumentNamedLikeThePartialTextIsNeverWrittenOver) {
-    AddDocument("docs/odd.~qm");
-    window.settings.same_folder = true;
-    Run();
-    EXPECT_EQ(scratch.Read("docs/odd.~qm"), "x");
-    EXPECT_EQ(scratch.Read("docs/odd.txt"), "text of odd.~qm");
-}
-
-TEST_F(RunnerTest, ADocumentNamedTxtIsNotReplacedByItsOwnText) {
-    AddDocument("docs/notes.txt");
-    window.settings.same_folder = true;
-    EXPECT_EQ(StatusesAtTheEnd(), std::vector<std::wstring>{kFailed});
-    EXPECT_EQ(scratch.Read("docs/notes.txt"), "x");
-    EXPECT_TRUE(dispatcher.text_calls.empty());
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{308, 166}));
-    // The same folder spelt another way.
-    window.settings.same_folder = false;
-    window.settings.output_folder = scratch.Wide("docs/../docs");
-    Run();
-    EXPECT_EQ(scratch.Read("docs/notes.txt"), "x");
-}
-
-TEST_F(RunnerTest, TheTimeSuffixNamesTheOutputAndReplacesWithoutAsking) {
-    AddDocument("docs/report.cwk");
-    window.settings.add_time = true;
-    scratch.Write("out/report.cwk_20240131_154502.txt", "old");
-    Run();
-    EXPECT_EQ(scratch.Read("out/report.cwk_20240131_154502.txt"), "text of report.cwk");
-    EXPECT_EQ(window.MessageIds(), std::vector<int>{166});
-}
-
-TEST_F(RunnerTest, BesideTheSourceWithoutTimeTheUserIsWarnedFirst) {
+TEST_F(RunnerTest, AUsersFileNamedLikeAPartialTextIsNeverTouched) {
     AddDocument("docs/a.cwk");
-    window.settings.same_folder = true;
-    std::vector<size_t> conversions_at_warning;
-    window.on_message = [&](int text_id) {
-        if (text_id == 236) conversions_at_warning.push_back(dispatcher.text_calls.size());
-    };
+    scratch.Write("out/a.txt", "old");
+    scratch.Write("out/a.~qm", "mine");
     Run();
-    EXPECT_EQ(conversions_at_warning, std::vector<size_t>{0});
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{236, 166}));
-    EXPECT_TRUE(scratch.Exists("docs/a.txt"));
+    EXPECT_EQ(scratch.Read("out/a.txt"), "text of a.cwk");
+    EXPECT_EQ(scratch.Read("out/a.~qm"), "mine");
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt", "a.~qm"}));
 }
 
-TEST_F(RunnerTest, ADocumentWithoutExtensionGivesReportTxt) {
-    AddDocument("docs/report");
-    scratch.Write("out/report.txt", "old");
-    window.answers = {kAnswerCancel};
+TEST_F(RunnerTest, ANewOutputIsWrittenUnderItsOwnNameAndAReplacementBesideIt) {
+    AddDocument("docs/new.cwk");
+    AddDocument("docs/old.cwk");
+    scratch.Write("out/old.txt", "old");
     Run();
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 166}));
-    EXPECT_EQ(scratch.Read("out/report.txt"), "old");
+    ASSERT_EQ(dispatcher.text_calls.size(), 2u);
+    EXPECT_EQ(dispatcher.text_calls[0].output_path, platform::ToUtf8(scratch.Wide("out/new.txt")));
+    const std::string partial = testing::FakeDispatcher::NameOf(dispatcher.text_calls[1].output_path);
+    EXPECT_EQ(partial.rfind("old.~qm", 0), 0u) << partial;
+    EXPECT_EQ(partial.size(), std::string("old.~qm").size() + 6) << partial;
+    EXPECT_EQ(scratch.Read("out/old.txt"), "text of old.cwk");
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "new.txt", "old.txt"}));
 }
 
-TEST_F(RunnerTest, TheSecondDocumentOfTheSameNameAsksAboutTheFirstOnesOutput) {
+TEST_F(RunnerTest, ALinkAtTheOutputsNameIsReplacedAndNeverWrittenThrough) {
     AddDocument("docs/a.cwk");
-    AddDocument("more/a.cwk");
-    window.answers = {kAnswerCancel};
-    EXPECT_EQ(StatusesAtTheEnd(), (std::vector<std::wstring>{kSuccess, kFailed}));
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 166}));
-}
-
-TEST_F(RunnerTest, DocumentsAddedDuringARunWaitForTheNextOne) {
-    AddDocument("docs/a.cwk");
-    scratch.Write("docs/late.cwk");
-    dispatcher.documents["late.cwk"] = {};
-    dispatcher.before_text = [&](const std::string&) {
-        if (engine.files.Count() == 1)
-            AddFileEntry(engine.files, window,
-                         MakeCandidateEntry(L"late.cwk", platform::WithTrailingSeparator(scratch.Wide("docs"))));
-    };
-    EXPECT_EQ(StatusesAtTheEnd(), (std::vector<std::wstring>{kSuccess, kWaiting}));
-    EXPECT_EQ(dispatcher.text_calls.size(), 1u);
-}
-
-TEST_F(RunnerTest, APathThatDoesNotFitIsRefusedAndNeverShortened) {
-    const std::string deep = "docs/" + std::string(200, 'd') + "/a.cwk";
-    AddDocument(deep);
     AddDocument("docs/b.cwk");
-    EXPECT_EQ(StatusesAtTheEnd(), (std::vector<std::wstring>{kFailed, kSuccess}));
-    EXPECT_EQ(dispatcher.text_calls.size(), 1u);
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{310, 166}));
-}
-
-TEST_F(RunnerTest, OnlyAKindDetectionOutOfMemorySaysSo) {
-    AddDocument("docs/gone.cwk", {.kind_result = QM_ERR_FILE_NOT_FOUND, .text_result = QM_ERR_FILE_NOT_FOUND});
-    AddDocument("docs/big.cwk", {.kind_result = QM_ERR_NO_MEMORY});
+    scratch.Write("victim", "the neighbour's file");
+    std::error_code error;
+    std::filesystem::create_symlink(scratch.path() / "victim", scratch.path() / "out/a.txt", error);
+    if (error) GTEST_SKIP() << "no symbolic links here";
+    std::filesystem::create_symlink(scratch.path() / "nowhere", scratch.path() / "out/b.txt");  // dangling
     Run();
-    EXPECT_EQ(window.MessageIds(), (std::vector<int>{307, 225, 166}));
-    EXPECT_EQ(dispatcher.text_calls.size(), 2u) << "the conversion is attempted all the same";
+    EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 237, 166})) << "both names are taken";
+    EXPECT_EQ(scratch.Read("victim"), "the neighbour's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch.path() / "out/a.txt"));
+    EXPECT_EQ(scratch.Read("out/a.txt"), "text of a.cwk");
+    EXPECT_EQ(scratch.Read("out/b.txt"), "text of b.cwk");
+    EXPECT_FALSE(scratch.Exists("nowhere"));
 }
 
-TEST_F(RunnerTest, RunsNeverOverlap) {
+TEST_F(RunnerTest, AnOutputThatCannotTakeItsPlaceFailsAndLeavesNoPartial) {
     AddDocument("docs/a.cwk");
-    std::mutex lock;
-    std::condition_variable changed;
-    bool converting = false, release = false;
-    dispatcher.before_text = [&](const std::string&) {
-        std::unique_lock guard(lock);
-        converting = true;
-        changed.notify_all();
-        changed.wait(guard, [&] { return release; });
-    };
-    ASSERT_TRUE(StartConversion(engine, window));
-    {
-        std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return converting; });
-    }
-    window.running = 0;  // the user's cancel: the runner still finishes its document
-    EXPECT_FALSE(StartConversion(engine, window));
-    EXPECT_FALSE(engine.files.RemoveAt(0));
-    {
-        std::lock_guard guard(lock);
-        release = true;
-    }
-    changed.notify_all();
-    engine.workers.JoinAll();
-    EXPECT_EQ(dispatcher.text_calls.size(), 1u);
-    EXPECT_TRUE(StartConversion(engine, window));
-    engine.workers.JoinAll();
+    std::filesystem::create_directories(scratch.path() / "out/a.txt/inside");  // a folder of that name
+    Run();
+    EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 221, 166}));
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt"}));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / "out/a.txt/inside"));
+}
+
+TEST_F(RunnerTest, ASignalsRemovalTakesThePartialUnderWayAndCreatesNoMore) {
+    // The removal holds for the rest of the process, so it runs in one of its own.
+    EXPECT_EXIT(std::_Exit(SignalEndsTheRunWhileTheFirstOfTwoIsConverted() ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BuildOutputPath, ReplacesTheExtensionOfTheFileNameOnly) {

@@ -1,5 +1,6 @@
 // Embedded documents: refused, skipped, or extracted through the dispatcher
 // into the same output, and never a temporary file left behind.
+#include <algorithm>
 #include <cstdlib>
 
 #include "contracts/merrow.h"
@@ -84,15 +85,20 @@ int32_t QM_CALL AppendToString(void* text, int32_t length, const void* bytes) {
     return length;
 }
 
-TEST_F(EmbeddedTest, TheStreamExportExtractsIntoTheSameStream) {
-    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
-    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED);
+// The text of a document holding an embedded one, through the stream export.
+std::string StreamedText(const std::string& source, uint32_t extra_flags) {
+    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | extra_flags);
     const ExtractReport report = ReportFor();
     std::string text;
     MerrowStream stream = MerrowStreamFromCallback(AppendToString, &text);
     EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_OK);
     MerrowReleaseStream(stream);
-    EXPECT_EQ(text, "outer\rinner\rafter\r");
+    return text;
+}
+
+TEST_F(EmbeddedTest, TheStreamExportExtractsIntoTheSameStream) {
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    EXPECT_EQ(StreamedText(source, 0), "outer\rinner\rafter\r");
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"doc.cwk"});
 }
 
@@ -103,6 +109,40 @@ TEST_F(EmbeddedTest, SharedBudgetsCountTheEmbeddedText) {
     const Extraction extraction = ExtractFile(WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner")))), options);
     EXPECT_EQ(extraction.result, QM_ERR_LENGTH_OVER);
     EXPECT_EQ(extraction.text, "outer\rinn");
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(EmbeddedTest, AnEmbeddedDocumentsLogJoinsTheOutputsLogAndLeavesNoFileOfItsOwn) {
+    for (const uint32_t embedded_options : {0u, uint32_t{QM_EMBED_TEMP_BESIDE_OUTPUT}}) {
+        SCOPED_TRACE(embedded_options);
+        const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+        ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_DEBUG_LOG);
+        options.embedded_options = embedded_options;
+        EXPECT_EQ(ExtractFile(source, options).text, "outer\rinner\rafter\r");
+        const std::string log = ReadWholeFile(PathOf("out.txt.log"));
+        // The embedded extraction's log, inside the outer one's.
+        EXPECT_EQ(Occurrences(log, "TRV_OSL FILE BEGIN"), 2u) << log;
+        EXPECT_GT(log.rfind("TRV_OSL FILE CLOSED."), log.find("\n\nTRV_OSL FILE CLOSED.")) << log;
+        std::filesystem::remove(PathOf("out.txt.log"));
+        EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"doc.cwk"});
+    }
+}
+
+TEST_F(EmbeddedTest, TheStreamExportLogsInTheTemporaryFolderAndNeverBesideTheDocument) {
+    KeepTemporaryFilesInFolder("tmp");
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    EXPECT_EQ(StreamedText(source, QM_FLAG_DEBUG_LOG), "outer\rinner\rafter\r");
+    std::vector<std::string> files = FilesInFolder();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"doc.cwk", "tmp"}));
+    EXPECT_EQ(Occurrences(ReadWholeFile(PathOf("tmp/doc.cwk.log")), "TRV_OSL FILE BEGIN"), 2u);
+    std::filesystem::remove(PathOf("tmp/doc.cwk.log"));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("tmp"))) << "the embedded document's log is gone";
 }
 
 }  // namespace

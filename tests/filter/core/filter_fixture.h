@@ -72,11 +72,12 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Temporary files of embedded documents go into the scratch folder, where
-    // a test can see whether any is left behind.
-    void KeepTemporaryFilesInFolder() {
-        saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
-        SetTemporaryFolder(PathOf(""));
+    // Temporary files of embedded documents go into the scratch folder (or a
+    // folder in it), where a test can see whether any is left behind.
+    void KeepTemporaryFilesInFolder(const std::string& subfolder = "") {
+        if (saved_temporary_folder_.empty()) saved_temporary_folder_ = std::filesystem::temp_directory_path().string();
+        std::filesystem::create_directories(PathOf(subfolder));
+        SetTemporaryFolder(PathOf(subfolder));
     }
 
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "contracts/caldrun.h"
 #include "tests/runtime/caldrun/scratch_folder.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -167,16 +169,62 @@ TEST(CaldrunFile, SeekWhileWritingOverwritesInPlace) {
     EXPECT_EQ(std::string(contents.begin(), contents.end()), "abcXYfgh!");
 }
 
-TEST(CaldrunFile, AFullDiskFailsTheWriteAndEveryLaterOne) {
-    // A device that is always full; Windows has no such thing.
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
-    OpenFile output("/dev/full", "wb");
+TEST(CaldrunFile, AFullDiskIsReportedByTheFlushAndFailsEveryLaterWrite) {
+    ScratchFolder scratch;
+    const auto disk = SmallDisk::Mount(scratch.folder() / "disk", 8192);
+    if (!disk) GTEST_SKIP() << "no small disk can be mounted here";
+    OpenFile output(disk->PathOf("out"), "wb");
     ASSERT_NE(output.file, nullptr);
-    std::vector<unsigned char> block(256 * 1024, 'x');
-    ASSERT_EQ(CdrWrite(block.data(), 1, 10, output.file), 10);  // still in the buffer
-    EXPECT_LT(CdrWrite(block.data(), 1, static_cast<int32_t>(block.size()), output.file), 1);
+    std::vector<unsigned char> block(20000, 'x');
+    EXPECT_EQ(CdrFlushFile(output.file), 0);
+    // Taken into the buffer: the loss only shows when the buffer is written.
+    ASSERT_EQ(CdrWrite(block.data(), 1, static_cast<int32_t>(block.size()), output.file),
+              static_cast<int32_t>(block.size()));
+    EXPECT_EQ(CdrFlushFile(output.file), ENOSPC);
+    EXPECT_EQ(CdrFlushFile(output.file), ENOSPC) << "the loss stays reported";
     // Bytes after a lost piece would leave a file with a hole in it.
     EXPECT_LT(CdrWrite(block.data(), 1, 1, output.file), 1);
+    EXPECT_NE(CdrFlushFile(nullptr), 0);
+}
+
+TEST(CaldrunFile, WritingNeverFollowsALinkAndOpensOnlyRegularFiles) {
+    ScratchFolder scratch;
+    const std::string target = scratch.WriteFile("target", PatternBytes(100));
+    const std::string link = scratch.PathOf("link");
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    if (error) GTEST_SKIP() << "no symbolic links here";
+    EXPECT_EQ(CdrOpenFile(link.c_str(), "wb"), nullptr);
+    EXPECT_EQ(ReadWholeFile(target), PatternBytes(100)) << "the link's target is untouched";
+    EXPECT_EQ(CdrOpenFile(scratch.folder().string().c_str(), "wb"), nullptr) << "a folder";
+    EXPECT_EQ(CdrOpenFile(scratch.folder().string().c_str(), "rb"), nullptr) << "a folder";
+    // Reading through a link to a document is fine: the document is read.
+    OpenFile input(link, "rb");
+    EXPECT_EQ(ReadOneByte(input.file), PatternBytes(1)[0]);
+}
+
+TEST(CaldrunFile, SameFileIsTheSameFileHoweverItIsNamed) {
+    ScratchFolder scratch;
+    const std::string document = scratch.WriteFile("doc", PatternBytes(4));
+    const std::string other = scratch.WriteFile("other", PatternBytes(4));
+    const std::string spelt_otherwise = (scratch.folder() / "." / "doc").string();
+    const std::string hard_link = scratch.PathOf("hard");
+    std::error_code error;
+    std::filesystem::create_hard_link(document, hard_link, error);
+    struct Case {
+        const char* what;
+        std::string first, second;
+        int32_t same;
+    } const cases[] = {
+        {"one path", document, document, 1},
+        {"spelt otherwise", document, spelt_otherwise, 1},
+        {"a hard link", document, error ? document : hard_link, 1},
+        {"another file", document, other, 0},
+        {"a missing file", document, scratch.PathOf("missing"), 0},
+        {"both missing", scratch.PathOf("missing"), scratch.PathOf("missing"), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CdrIsSameFile(c.first.c_str(), c.second.c_str()), c.same) << c.what;
+    EXPECT_EQ(CdrIsSameFile(nullptr, document.c_str()), 0);
 }
 
 TEST(CaldrunFile, WriteModeEmptiesAnExistingFile) {
