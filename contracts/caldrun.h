@@ -57,7 +57,8 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempName(char* buffer);               
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempNameBeside(const char* path, char* buffer);          /* 3105, folder of path */
 QM_EXPORT void QM_CALL CdrDeleteFile(const char* path);                                           /* 3104 */
 /* 1 when both paths name one existing file however they are spelt or linked
- * (device and inode; volume and file index on Windows), else 0. */
+ * (device and inode; volume and file index on Windows), else 0. The first
+ * path is looked at first: put the one most likely missing there. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrIsSameFile(const char* first, const char* second);      /* 3106 */
 
 /* ---- Dispatcher source objects ---- */

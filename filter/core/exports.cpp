@@ -75,7 +75,7 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
     if (!FitsPathField(source_path) || !FitsPathField(output_path) || options == nullptr || report == nullptr)
         return QM_ERR_CANT_OPEN;
     // Opening the output would empty the document before a byte of it is read.
-    if (CdrIsSameFile(source_path, output_path) != 0) return QM_ERR_CANT_OPEN;
+    if (CdrIsSameFile(output_path, source_path) != 0) return QM_ERR_CANT_OPEN;
     ContextGuard context;
     if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
         result != QM_OK)

@@ -106,12 +106,15 @@ TEST_F(FaultCasesTest, ALinkPlantedWhereTheLibraryWritesIsNeverFollowed) {
     PlantLink(folder_.File("logged.txt.log"), victim);
     EXPECT_EQ(GetText_V4(source.c_str(), folder_.File("logged.txt").c_str(), &logged, &KeepError), QM_ERR_CANT_OPEN);
     EXPECT_FALSE(std::filesystem::exists(folder_.File("logged.txt")));
-    // The stream export's log in the temporary folder.
-    PlantLink((std::filesystem::temp_directory_path() / "doc.cwk.log").string(), victim);
+    // The stream export's log in the temporary folder (this test's own).
+    std::filesystem::create_directory(folder_.File("tmp"));
+    const std::string saved_temporary_folder = std::filesystem::temp_directory_path().string();
+    ::setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
+    PlantLink(folder_.File("tmp/doc.cwk.log"), victim);
     MerrowStream stream = MerrowStreamFromCallback([](void*, int32_t length, const void*) { return length; }, nullptr);
     EXPECT_EQ(GetTextToStream(source.c_str(), stream, &logged, &KeepError, DRV_SOURCE_TEXT_AUTO), QM_ERR_CANT_OPEN);
     MerrowReleaseStream(stream);
-    std::filesystem::remove(std::filesystem::temp_directory_path() / "doc.cwk.log");
+    ::setenv("TMPDIR", saved_temporary_folder.c_str(), 1);
     EXPECT_EQ(Contents(victim), "the neighbour's file");
 }
 

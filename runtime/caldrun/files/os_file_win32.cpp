@@ -17,12 +17,10 @@ namespace {
 constexpr size_t kLargestPiece = 1u << 30;
 
 // Only files on a disk: pipes and character devices (CON, NUL, COM1) are
-// refused, and so is a file with any of the refused attributes.
-[[nodiscard]] FileHandle OnlyRegularFile(HANDLE handle, DWORD refused_attributes) {
+// refused. (A folder never opens without FILE_FLAG_BACKUP_SEMANTICS.)
+[[nodiscard]] FileHandle OnlyFileOnDisk(HANDLE handle) {
     if (handle == INVALID_HANDLE_VALUE) return kNoFile;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | refused_attributes)) != 0) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
         SetLastError(ERROR_INVALID_PARAMETER);
         return kNoFile;
@@ -30,23 +28,28 @@ constexpr size_t kLargestPiece = 1u << 30;
     return FromHandle(handle);
 }
 
+[[nodiscard]] bool IsReparsePoint(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return !GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 }  // namespace
 
 FileHandle OpenForReading(const char* path) {
-    return OnlyRegularFile(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
-                           0);
+    return OnlyFileOnDisk(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// Opened as the reparse point itself, which is refused (it could send the
-// bytes elsewhere), and emptied only once it is known to be a plain file.
+// Opened as the reparse point itself. A file that was there already is
+// refused when it is a reparse point (it could send the bytes elsewhere) and
+// emptied only once it is known to be a plain file; a new one is ours as made.
 FileHandle CreateOrTruncate(const char* path) {
-    const FileHandle file = OnlyRegularFile(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
-                                            FILE_ATTRIBUTE_REPARSE_POINT);
-    if (file == kNoFile) return kNoFile;
-    if (!SetEndOfFile(ToHandle(file))) {
+    const FileHandle file = OnlyFileOnDisk(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file == kNoFile || GetLastError() != ERROR_ALREADY_EXISTS) return file;
+    if (IsReparsePoint(ToHandle(file)) || !SetEndOfFile(ToHandle(file))) {
         CloseHandle(ToHandle(file));
+        SetLastError(ERROR_INVALID_PARAMETER);
         return kNoFile;
     }
     return file;
