@@ -23,7 +23,8 @@ int DeleteFolderTree(const std::wstring& path) {
   for (const fs::directory_entry& entry : entries) {
     std::error_code ignored;
     // A link to a folder is removed itself; the folder it names is not ours to empty.
-    if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) DeleteFolderTree(entry.path().wstring());
+    // A subfolder that stays keeps this folder too, which the last removal below tells.
+    if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) static_cast<void>(DeleteFolderTree(entry.path().wstring()));
     else fs::remove(entry.path(), ignored);
   }
   std::error_code ignored;

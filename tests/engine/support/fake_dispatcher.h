@@ -27,6 +27,7 @@ struct FakeDocument {
 class FakeDispatcher final : public Dispatcher {
 public:
     int32_t GetFileKind(const char* path, FileKindInfo& kind) override {
+        if (before_kind) before_kind(path);
         std::lock_guard guard(lock);
         kind_calls.push_back(path);
         const auto found = documents.find(NameOf(path));
@@ -81,6 +82,7 @@ public:
 
     std::mutex lock;
     std::map<std::string, FakeDocument> documents;  // by file name
+    std::function<void(const std::string& path)> before_kind;
     std::function<void(const std::string& source_path)> before_text;
     std::vector<std::string> kind_calls;
     std::vector<TextCall> text_calls;

@@ -52,10 +52,10 @@ TEST_F(MainWindowTest, ASecondDropWaitsForTheFirst) {
   services.drops[2] = {scratch.Wide("drop/b.cwk")};
   LRESULT second = -1;
   dispatcher.before_text = nullptr;
-  // The first drop's worker is held until the second drop has been offered.
+  // The first drop is held in its kind detection until the second drop has been offered.
   std::mutex gate;
   gate.lock();
-  ASSERT_TRUE(engine.workers.Start([&gate] { std::lock_guard wait(gate); }));
+  dispatcher.before_kind = [&gate](const std::string&) { std::lock_guard wait(gate); };
   EXPECT_EQ(UiHeadless::Send(window->GetHWND(), WM_DROPFILES, 1), 1);
   EXPECT_FALSE(UiHeadless::AcceptsDrops(window->GetHWND()));
   second = UiHeadless::Send(window->GetHWND(), WM_DROPFILES, 2);
