@@ -4,6 +4,8 @@
 # a document with the libraries installed beside it (none from the build
 # tree), and the man page and the bash completion are there. No network.
 set -euo pipefail
+# Pipes end in "grep PATTERN >/dev/null", not "grep -q": grep -q leaves at the
+# first match, and the writer then fails on the closed pipe, which pipefail reports.
 build="$1"
 awbuild="$2"
 scratch="$(mktemp -d)"
@@ -12,8 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 check_installed() {  # the installed program, the folder holding its share/
   local program="$1" share="$2/share"
-  "$program" --version | grep -q '^quillmark '
-  "$program" cat "$scratch/docs/letter.cwk" | grep -q 'Dear reader,'
+  "$program" --version | grep '^quillmark ' >/dev/null
+  "$program" cat "$scratch/docs/letter.cwk" | grep 'Dear reader,' >/dev/null
   if ldd "$program" | grep -F "$build/"; then echo "loads a library from the build tree"; return 1; fi
   grep -q 'salvage' "$share/man/man1/quillmark.1"
   bash -c "source '$share/bash-completion/completions/quillmark' && complete -p quillmark" >/dev/null
@@ -25,12 +27,12 @@ echo "cmake --install: ok"
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB >cpack.log 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
 deb="$(ls "$scratch"/quillmark_*.deb)"
-dpkg-deb --field "$deb" Depends | grep -q 'libc6'
+dpkg-deb --field "$deb" Depends | grep 'libc6' >/dev/null
 root="$scratch/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 # The scratch root has no other packages, so its dependencies are not there.
 dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless --log=/dev/null -i "$deb" >/dev/null 2>&1
-dpkg --root="$root" --status quillmark | grep -q 'Status: install ok installed'
+dpkg --root="$root" --status quillmark | grep 'Status: install ok installed' >/dev/null
 check_installed "$root/usr/bin/quillmark" "$root/usr"
 echo "Debian package: ok"
