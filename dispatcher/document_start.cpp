@@ -33,32 +33,38 @@ inline constexpr size_t kReadStep = 64 * 1024;
 #endif
 }
 
-[[nodiscard]] bool HasSignature(const Bytes& start) {
-    return start.size() >= kSignatureOffset + kSignatureLength &&
-           std::memcmp(start.data() + kSignatureOffset, kSignature, kSignatureLength) == 0;
-}
-
 }  // namespace
 
-int32_t RecogniseDocument(const char* path, size_t max_bytes, Bytes& start) {
-    start.clear();
+int32_t OpenDocument(const char* path, OpenFile& file) {
+    file.reset();
     if (!FitsPathField(path)) return QM_ERR_CANT_DETECT_FILE;
     // Caldrun opens regular files only and never waits on a FIFO or device,
     // so such a path fails here at once instead of stalling a whole run.
     QmSetSystemError(0);
-    CdrFile file = CdrOpenFile(path, "rb");
-    if (file == nullptr) return IsMissingFile(QmSystemError()) ? QM_ERR_FILE_NOT_FOUND : QM_ERR_CANT_OPEN;
+    file.reset(CdrOpenFile(path, "rb"));
+    if (!file) return IsMissingFile(QmSystemError()) ? QM_ERR_FILE_NOT_FOUND : QM_ERR_CANT_OPEN;
+    return QM_OK;
+}
+
+bool HasSignature(const uint8_t* bytes, size_t count) {
+    return count >= kSignatureOffset + kSignatureLength &&
+           std::memcmp(bytes + kSignatureOffset, kSignature, kSignatureLength) == 0;
+}
+
+int32_t RecogniseDocument(const char* path, size_t max_bytes, Bytes& start) {
+    start.clear();
+    OpenFile file;
+    if (const int32_t result = OpenDocument(path, file); result != QM_OK) return result;
     // Grows as the bytes arrive: a small document costs only its own size.
     while (start.size() < max_bytes) {
         const size_t had = start.size();
         const size_t step = std::min(kReadStep, max_bytes - had);
         start.resize(had + step);
-        const int32_t got = CdrRead(start.data() + had, 1, static_cast<int32_t>(step), file);
+        const int32_t got = CdrRead(start.data() + had, 1, static_cast<int32_t>(step), file.get());
         start.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
         if (got < static_cast<int32_t>(step)) break;
     }
-    CdrCloseFile(file);
-    if (HasSignature(start)) return QM_OK;
+    if (HasSignature(start.data(), start.size())) return QM_OK;
     start.clear();
     return QM_ERR_CANT_DETECT_FILE;
 }

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "contracts/caldrun.h"
 
 namespace drovix {
 
@@ -15,6 +18,19 @@ using Bytes = std::vector<uint8_t>;
 inline constexpr size_t kHeaderBytes = 512;
 // Enough to sample the text of a large document.
 inline constexpr size_t kSampleBytes = 1 << 20;
+
+struct FileCloser {
+    void operator()(CdrFile file) const { CdrCloseFile(file); }
+};
+using OpenFile = std::unique_ptr<CdrFileRec, FileCloser>;
+
+// Opens the file at path for reading. 0 when it is open; 21 when no file is
+// there; 22 when it cannot be opened (a folder, a FIFO or a device among
+// them); 2001 for a null path or one that does not fit a path field.
+[[nodiscard]] int32_t OpenDocument(const char* path, OpenFile& file);
+
+// Whether the first count bytes at bytes carry the "BOBO" signature.
+[[nodiscard]] bool HasSignature(const uint8_t* bytes, size_t count);
 
 // Reads up to max_bytes from the start of the file at path and checks that it
 // is an AppleWorks document ("BOBO" at offset 4). 0 when it is; 21 when no

@@ -40,14 +40,12 @@ struct Outcome {
 [[nodiscard]] int32_t PrepareReport(const char* path, int32_t source_text_choice, ExtractReport& report) {
     if (source_text_choice != DRV_SOURCE_TEXT_AUTO && !IsSourceTextCode(source_text_choice))
         return QM_ERR_LANGUAGE_NOT_SUPPORTED;
-    // The text is sampled only when the caller leaves the source text to us.
-    const size_t wanted = source_text_choice == DRV_SOURCE_TEXT_AUTO ? kSampleBytes : kHeaderBytes;
-    Bytes start;
-    if (const int32_t result = RecogniseDocument(path, wanted, start); result != QM_OK) return result;
     report = ExtractReport{};
-    report.source_text_code = source_text_choice == DRV_SOURCE_TEXT_AUTO
-                                  ? SourceTextOfDocument(start)
-                                  : static_cast<uint16_t>(source_text_choice);
+    // The text is sampled only when the caller leaves the source text to us.
+    if (source_text_choice == DRV_SOURCE_TEXT_AUTO) return SourceTextOfFile(path, report.source_text_code);
+    Bytes header;
+    if (const int32_t result = RecogniseDocument(path, kHeaderBytes, header); result != QM_OK) return result;
+    report.source_text_code = static_cast<uint16_t>(source_text_choice);
     return QM_OK;
 }
 

@@ -13,6 +13,10 @@ namespace drovix {
 // The same for a recognised document's start.
 [[nodiscard]] uint16_t SourceTextOfDocument(const Bytes& start);
 
+// The same for the document at path, read through a window of a fixed size.
+// The results of RecogniseDocument; source_text is told only when it is 0.
+[[nodiscard]] int32_t SourceTextOfFile(const char* path, uint16_t& source_text);
+
 }  // namespace drovix
 
 #endif

@@ -1,12 +1,16 @@
 // Sampling a document's text and telling its character set from the sample.
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "builder/document_builder.h"
 #include "contracts/records.h"
+#include "contracts/result_codes.h"
 #include "dispatcher/source_text.h"
 #include "dispatcher/text_sample.h"
+#include "tests/dispatcher/scratch_folder.h"
 
 namespace {
 
@@ -86,6 +90,108 @@ TEST(SourceTextOfDocument, LooksAtTheTextNotTheRestOfTheFile) {
     awbuilder::Document japanese;
     japanese.AddTextZone({awbuilder::TextHex("82a0 82a2"), awbuilder::TextHex("82a4")});
     EXPECT_EQ(drovix::SourceTextOfDocument(japanese.Build()), QM_SOURCE_TEXT_SHIFT_JIS);
+}
+
+// Bytes that differ from run to run and from place to place, so a run read
+// from the wrong offset shows.
+awbuilder::TextRun PatternRun(size_t length, size_t seed) {
+    Bytes bytes(length);
+    for (size_t at = 0; at < length; ++at) bytes[at] = static_cast<uint8_t>(0x20 + (seed * 7 + at) % 0xDF);
+    return awbuilder::Text(bytes);
+}
+
+// Many short runs (a run table larger than a window, its runs reaching far
+// past it), runs of every size up to the longest, an object zone between,
+// and a damaged run.
+Bytes LargeDocument() {
+    std::vector<awbuilder::TextRun> many;
+    for (size_t run = 0; run < 2000; ++run) many.push_back(PatternRun(100 + run % 37, run));
+    awbuilder::TextRun damaged = PatternRun(300, 1);
+    damaged.chunk_length = 299;
+    awbuilder::Document document;
+    document.AddTextZone(many);
+    document.AddObjectZone({awbuilder::PlainObject()});
+    document.AddTextZone({PatternRun(65535, 2), PatternRun(1, 3), PatternRun(40000, 4), damaged});
+    document.AddTextZone({PatternRun(4464, 5), PatternRun(65535, 6)});
+    return document.Build();
+}
+
+class SampleDocumentText : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = folder_.File(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    [[nodiscard]] int32_t Sample(const char* path, Bytes& sample, size_t max_text = drovix::kSampleTextBytes) {
+        sample.clear();
+        return drovix::SampleDocumentText(
+            path, [&sample](const uint8_t* text, size_t count) { sample.insert(sample.end(), text, text + count); },
+            max_text);
+    }
+    // What the file gives must be what its first MiB gives in memory.
+    void ExpectSameSampleAsInMemory(const std::string& what, const Bytes& bytes, size_t max_text) {
+        Bytes sample;
+        ASSERT_EQ(Sample(Write("doc.cwk", bytes).c_str(), sample, max_text), QM_OK) << what;
+        const Bytes start(bytes.begin(), bytes.begin() + std::min(bytes.size(), drovix::kSampleBytes));
+        EXPECT_EQ(sample, drovix::SampleText(start, max_text)) << what;
+        EXPECT_GT(sample.size(), 1000u) << what;
+    }
+    ScratchFolder folder_;
+};
+
+TEST_F(SampleDocumentText, TakesTheSampleTheDocumentGivesInMemory) {
+    const Bytes large = LargeDocument();
+    ASSERT_GT(large.size(), 400000u);
+    ExpectSameSampleAsInMemory("large, the whole text", large, drovix::kSampleBytes);
+    ExpectSameSampleAsInMemory("large, the usual bound", large, drovix::kSampleTextBytes);
+    ExpectSameSampleAsInMemory("large, cut inside a run", Bytes(large.begin(), large.begin() + 250001),
+                               drovix::kSampleBytes);
+
+    // A tag across the end of the first window.
+    awbuilder::Document straddling;
+    straddling.AddTextZone({PatternRun(2000, 7)});
+    Bytes padded = straddling.Build();
+    const size_t tag = std::string(padded.begin(), padded.end()).find("DSET");
+    ASSERT_LT(tag, 65534u);
+    padded.insert(padded.begin() + static_cast<std::ptrdiff_t>(tag), 65534 - tag, 0);
+    ExpectSameSampleAsInMemory("a tag across a window's end", padded, drovix::kSampleBytes);
+
+    awbuilder::Document longer;
+    longer.AddTextZone(awbuilder::RunsOf(std::string(1300000, 'w'), 50000));
+    const Bytes beyond = longer.Build();
+    ASSERT_GT(beyond.size(), drovix::kSampleBytes);
+    ExpectSameSampleAsInMemory("longer than the sample reaches", beyond, 2 * drovix::kSampleBytes);
+}
+
+TEST_F(SampleDocumentText, RefusesWhatRecognitionRefuses) {
+    Bytes sample;
+    EXPECT_EQ(Sample(folder_.File("missing.cwk").c_str(), sample), QM_ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(Sample(nullptr, sample), QM_ERR_CANT_DETECT_FILE);
+    EXPECT_EQ(Sample(Write("short.cwk", {6, 0, 0, 0, 'B', 'O', 'B'}).c_str(), sample),
+              QM_ERR_CANT_DETECT_FILE);
+    EXPECT_EQ(Sample(Write("other.cwk", Bytes{6, 0, 0, 0, 'B', 'O', 'B', 'X'}).c_str(), sample),
+              QM_ERR_CANT_DETECT_FILE);
+    EXPECT_EQ(Sample(Write("bare.cwk", {6, 0, 0, 0, 'B', 'O', 'B', 'O'}).c_str(), sample),
+              QM_OK);
+    EXPECT_TRUE(sample.empty());
+}
+
+TEST_F(SampleDocumentText, ACharacterSplitBetweenRunsStillCountsAsOne) {
+    // "あいう" with each character's two bytes in different runs.
+    awbuilder::Document japanese;
+    japanese.AddTextZone({awbuilder::TextHex("82"), awbuilder::TextHex("a0 82"), awbuilder::TextHex("a2 82"),
+                          awbuilder::TextHex("a4")});
+    uint16_t source_text = 0;
+    ASSERT_EQ(drovix::SourceTextOfFile(Write("split.cwk", japanese.Build()).c_str(), source_text), QM_OK);
+    EXPECT_EQ(source_text, QM_SOURCE_TEXT_SHIFT_JIS);
+
+    // A lead byte that ends the sample has no trail byte.
+    awbuilder::Document cut;
+    cut.AddTextZone({awbuilder::TextHex("82a0 82a2"), awbuilder::TextHex("82")});
+    ASSERT_EQ(drovix::SourceTextOfFile(Write("cut.cwk", cut.Build()).c_str(), source_text), QM_OK);
+    EXPECT_EQ(source_text, QM_SOURCE_TEXT_MAC_ROMAN);
 }
 
 }  // namespace
