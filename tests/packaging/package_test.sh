@@ -21,6 +21,14 @@ check_installed() {  # the installed program, the folder holding its share/
   bash -c "source '$share/bash-completion/completions/quillmark' && complete -p quillmark" >/dev/null
 }
 
+# An empty RUNPATH entry is the folder the program is started from: a library
+# planted beside the documents would be loaded.
+for binary in "$build"/bin/* "$build"/lib/*.so; do
+  [ -f "$binary" ] && [ "$(head -c 4 "$binary" | tail -c 3)" = ELF ] || continue
+  runpath="$(readelf -d "$binary" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')"
+  case ":$runpath:" in *::*) echo "$binary: empty RUNPATH entry in '$runpath'"; exit 1 ;; esac
+done
+
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 check_installed "$scratch/prefix/bin/quillmark" "$scratch/prefix"
 echo "cmake --install: ok"
