@@ -29,7 +29,8 @@ public:
   void PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   // Small window-system services the skinned windows share.
-  // Drops the title bar and border so the layout fills the whole window.
+  // Drops the title bar and border so the layout fills the whole window, and the
+  // maximise box and sizing frame: the layout has one size, so the window keeps it.
   void RemoveCaptionStyle();
   // Clips the window to a rectangle with rounded corners (no-op when the size is 0).
   void ApplyRoundCorners(const UiSize& corner);
@@ -62,6 +63,11 @@ private:
   friend struct UiWindowAccess;
 };
 
+// The style RemoveCaptionStyle gives a window of the given style.
+constexpr DWORD UiFixedLayoutStyle(DWORD style) {
+  return (style & ~static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX)) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+}
+
 // Window-system services the paint manager uses; each works on any thread.
 wchar_t UiPathSeparator();
 UiSize UiWindowClientSize(HWND window);
@@ -88,6 +94,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // A left click at a client point: button down, then up.
 void Click(HWND window, int x, int y);
 bool IsEnabled(HWND window);
+DWORD Style(HWND window);
 bool AcceptsDrops(HWND window);
 bool Exists(HWND window);
 // The first window of a class (as its QueryClassName names it), or null.

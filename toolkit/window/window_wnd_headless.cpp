@@ -14,6 +14,7 @@ struct UiHeadlessWindow {
   CWindowWnd* owner = nullptr;
   HWND parent = nullptr;
   UiRect rect;
+  DWORD style = 0;
   bool enabled = true;
   bool acceptsDrops = false;
   bool destroying = false;
@@ -97,10 +98,11 @@ CWindowWnd::~CWindowWnd() {
   }
 }
 
-HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD, DWORD, int x, int y, int cx, int cy) {
+HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, int y, int cx, int cy) {
   auto record = std::make_unique<UiHeadlessWindow>();
   record->owner = this;
   record->parent = parent;
+  record->style = style;
   if (x == CW_USEDEFAULT) x = 0;
   if (y == CW_USEDEFAULT) y = 0;
   if (cx == CW_USEDEFAULT) cx = 0;
@@ -135,7 +137,9 @@ LRESULT CWindowWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CWindowWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { Post(m_hWnd, message, wParam, lParam); }
 
-void CWindowWnd::RemoveCaptionStyle() {}
+void CWindowWnd::RemoveCaptionStyle() {
+  if (UiHeadlessWindow* record = Find(m_hWnd)) record->style = UiFixedLayoutStyle(record->style);
+}
 
 void CWindowWnd::ApplyRoundCorners(const UiSize&) {}
 
@@ -278,6 +282,11 @@ void Click(HWND window, int x, int y) {
 bool IsEnabled(HWND window) {
   UiHeadlessWindow* record = Find(window);
   return record != nullptr && record->enabled;
+}
+
+DWORD Style(HWND window) {
+  UiHeadlessWindow* record = Find(window);
+  return record != nullptr ? record->style : 0;
 }
 
 bool AcceptsDrops(HWND window) {

@@ -106,9 +106,9 @@ LRESULT CWindowWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWindowWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { ::PostMessageW(m_hWnd, message, wParam, lParam); }
 
 void CWindowWnd::RemoveCaptionStyle() {
-  LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
-  style = (style & ~static_cast<LONG_PTR>(WS_CAPTION)) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  SetWindowLongPtrW(m_hWnd, GWL_STYLE, style);
+  // Without the maximise box a double click on the caption strip maximises nothing.
+  auto style = static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE));
+  SetWindowLongPtrW(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(UiFixedLayoutStyle(style)));
   RECT client;
   ::GetClientRect(m_hWnd, &client);
   SetWindowPos(m_hWnd, nullptr, client.left, client.top, client.right - client.left, client.bottom - client.top,

@@ -21,6 +21,8 @@ TEST_F(MainWindowTest, WithoutSettingsFilesTheDefaultsShow) {
   EXPECT_FALSE(Find<COptionUI>(L"opAddTimeToEnd")->IsSelected());
   EXPECT_EQ(List()->GetCount(), 0);
   EXPECT_TRUE(UiHeadless::AcceptsDrops(window->GetHWND()));
+  // A double click on the caption would maximise a window with a maximise box.
+  EXPECT_EQ(UiHeadless::Style(window->GetHWND()) & (WS_CAPTION | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
 }
 
 TEST_F(MainWindowTest, StoredOutputFolderChoosesTheFolderItem) {

@@ -63,6 +63,8 @@ TEST_F(DialogBase, OpensOverTheDisabledOwnerAndFreesItselfWhenClosed) {
   EXPECT_TRUE(dialog->filled);
   EXPECT_FALSE(UiHeadless::IsEnabled(owner.GetHWND()));
   EXPECT_EQ(dialog->GetClientRect().Width(), 320) << "the layout's size applies";
+  // Opened with the overlapped style, it keeps neither the maximise box nor the sizing frame.
+  EXPECT_EQ(UiHeadless::Style(dialog->GetHWND()) & (WS_CAPTION | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
   UiHeadless::PumpMessages();
   dialog->PaintManager().UpdateLayout();
 
