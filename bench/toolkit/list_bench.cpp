@@ -21,6 +21,7 @@ class CountingRenderer : public IUiRenderer {
 public:
   void FillRect(const UiRect&, std::uint32_t) override {}
   void DrawBorder(const UiRect&, std::uint32_t, int) override {}
+  void FillEllipse(const UiRect&, std::uint32_t) override {}
   void DrawString(const UiRect&, std::wstring_view, std::uint32_t, int, unsigned) override { ++texts; }
   void PushClip(const UiRect&) override {}
   void PopClip() override {}

@@ -35,11 +35,23 @@ public:
 struct Recorder : IUiRenderer {
   void FillRect(const UiRect&, std::uint32_t) override {}
   void DrawBorder(const UiRect&, std::uint32_t, int) override {}
-  void DrawString(const UiRect&, std::wstring_view text, std::uint32_t, int, unsigned) override { texts.emplace_back(text); }
+  void FillEllipse(const UiRect&, std::uint32_t) override { ++ellipses; }
+  void DrawString(const UiRect&, std::wstring_view text, std::uint32_t argb, int, unsigned) override {
+    texts.emplace_back(text);
+    colours.push_back(argb);
+  }
   void PushClip(const UiRect&) override {}
   void PopClip() override {}
   std::vector<std::wstring> texts;
+  std::vector<std::uint32_t> colours;
+  int ellipses = 0;
 };
+
+std::uint32_t PaintedTextColour(CControlUI* control) {
+  Recorder recorder;
+  control->DoPaint(recorder);
+  return recorder.colours.empty() ? 0 : recorder.colours.front();
+}
 
 class Input : public ::testing::Test {
 protected:
@@ -164,6 +176,33 @@ TEST_F(Input, RowsPaintTheCallbackTextsOfEachColumn) {
   Recorder recorder;
   list->DoPaint(recorder);
   EXPECT_EQ(recorder.texts, (std::vector<std::wstring>{L"Name", L"State", L"r0c0", L"r0c1"}));
+}
+
+// A busy window takes the mouse from its controls; the user must see that they do nothing.
+TEST_F(Input, ControlsThatIgnoreTheMouseAreDrawnDisabled) {
+  constexpr std::uint32_t kNormal = 0xFF000000u, kDisabled = 0xFF9A9A9Au;
+  for (const wchar_t* name : {L"go", L"big", L"cmb", L"ed"}) {
+    CControlUI* control = window.Find(name);
+    control->SetText(L"caption");
+    EXPECT_EQ(PaintedTextColour(control), kNormal) << UiUtf8FromWide(name);
+    control->SetMouseEnabled(false);
+    EXPECT_EQ(PaintedTextColour(control), kDisabled) << UiUtf8FromWide(name);
+    control->SetMouseEnabled(true);
+  }
+  EXPECT_EQ(PaintedTextColour(window.Find(L"off")), kDisabled);
+  CLabelUI label;  // a caption that ignores the mouse is not an input
+  label.SetText(L"Output:");
+  label.SetPos({0, 0, 60, 20});
+  label.SetMouseEnabled(false);
+  EXPECT_EQ(PaintedTextColour(&label), kNormal);
+}
+
+TEST_F(Input, OptionsOfAGroupHaveRoundMarksALoneOptionASquare) {
+  Recorder grouped, alone;
+  window.Find(L"big")->DoPaint(grouped);
+  window.Find(L"alone")->DoPaint(alone);
+  EXPECT_GT(grouped.ellipses, 0);
+  EXPECT_EQ(alone.ellipses, 0);
 }
 
 TEST_F(Input, RemovingRowsKeepsTheSelectionOnTheSameRow) {

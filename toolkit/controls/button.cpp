@@ -8,7 +8,6 @@ void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
   std::uint32_t colour = 0;
   if (name == L"hotbkcolor" && UiParseColor(value, colour)) m_hotBkColor = colour;
   else if (name == L"pushedbkcolor" && UiParseColor(value, colour)) m_pushedBkColor = colour;
-  else if (name == L"disabledbkcolor" && UiParseColor(value, colour)) m_disabledBkColor = colour;
   else CControlUI::SetAttribute(name, value);
 }
 
@@ -64,9 +63,9 @@ void CButtonUI::Activate(UiPoint pt) {
 
 void CButtonUI::PaintBackground(IUiRenderer& renderer) {
   std::uint32_t colour = m_bkColor;
-  if (!IsEnabled() && (m_disabledBkColor >> 24) != 0) colour = m_disabledBkColor;
-  else if (IsEnabled() && IsMouseEnabled() && m_pushed && (m_pushedBkColor >> 24) != 0) colour = m_pushedBkColor;
-  else if (IsEnabled() && IsMouseEnabled() && m_hot && (m_hotBkColor >> 24) != 0) colour = m_hotBkColor;
+  if (!LooksEnabled()) return CControlUI::PaintBackground(renderer);
+  if (m_pushed && (m_pushedBkColor >> 24) != 0) colour = m_pushedBkColor;
+  else if (m_hot && (m_hotBkColor >> 24) != 0) colour = m_hotBkColor;
   if ((colour >> 24) != 0) renderer.FillRect(GetPos(), colour);
 }
 
@@ -105,17 +104,23 @@ void COptionUI::Activate(UiPoint pt) {
 }
 
 void COptionUI::PaintText(IUiRenderer& renderer) {
-  // A square mark at the left, filled while selected, then the caption.
+  // The mark at the left, then the caption. Options of a group are one choice
+  // among several and get a round mark; a lone option is a square check box.
   const UiRect& pos = GetPos();
   int box = 12;
   int top = pos.top + (pos.Height() - box) / 2;
   UiRect mark{pos.left + m_textPadding.left, top, pos.left + m_textPadding.left + box, top + box};
-  std::uint32_t edge = IsEnabled() && IsMouseEnabled() ? m_markColor : m_disabledTextColor;
-  renderer.FillRect(mark, 0xFFFFFFFFu);
-  renderer.DrawBorder(mark, edge, 1);
-  if (m_selected) renderer.FillRect(mark.Deflated({3, 3, 3, 3}), edge);
+  std::uint32_t edge = LooksEnabled() ? m_markColor : m_disabledTextColor;
+  if (m_group.empty()) {
+    renderer.FillRect(mark, 0xFFFFFFFFu);
+    renderer.DrawBorder(mark, edge, 1);
+    if (m_selected) renderer.FillRect(mark.Deflated({3, 3, 3, 3}), edge);
+  } else {
+    renderer.FillEllipse(mark, edge);
+    renderer.FillEllipse(mark.Deflated({1, 1, 1, 1}), 0xFFFFFFFFu);
+    if (m_selected) renderer.FillEllipse(mark.Deflated({3, 3, 3, 3}), edge);
+  }
   UiRect textRect = pos.Deflated(m_textPadding);
   textRect.left = mark.right + 6;
-  std::uint32_t colour = IsEnabled() && IsMouseEnabled() ? m_textColor : m_disabledTextColor;
-  renderer.DrawString(textRect, GetText(), colour, m_font, m_textAlign);
+  renderer.DrawString(textRect, GetText(), CurrentTextColor(), m_font, m_textAlign);
 }

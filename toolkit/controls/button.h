@@ -18,10 +18,10 @@ protected:
   // What a completed click does; buttons notify "click".
   virtual void Activate(UiPoint pt);
   void PaintBackground(IUiRenderer& renderer) override;
+  bool LooksEnabled() const override { return IsEnabled() && IsMouseEnabled(); }
 
   std::uint32_t m_hotBkColor = 0;
   std::uint32_t m_pushedBkColor = 0;
-  std::uint32_t m_disabledBkColor = 0;
   bool m_hot = false;
   bool m_pushed = false;
 };

@@ -105,6 +105,6 @@ void CComboUI::DoPaint(IUiRenderer& renderer) {
   const UiRect& pos = GetPos();
   int cx = pos.right - 12;
   int cy = pos.top + pos.Height() / 2 - 2;
-  std::uint32_t colour = IsEnabled() && IsMouseEnabled() ? 0xFF555555u : m_disabledTextColor;
+  std::uint32_t colour = LooksEnabled() ? 0xFF555555u : m_disabledTextColor;
   for (int row = 0; row < 4; ++row) renderer.FillRect({cx - 4 + row, cy + row, cx + 5 - row, cy + row + 1}, colour);
 }

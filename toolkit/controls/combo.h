@@ -46,6 +46,7 @@ public:
   int GetItemHeight() const { return m_itemHeight; }
 
 protected:
+  bool LooksEnabled() const override { return IsEnabled() && IsMouseEnabled(); }
   void LayoutChildren(const UiRect&) override {}  // the items are shown by the drop-down only
 
 private:

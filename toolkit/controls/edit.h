@@ -23,6 +23,7 @@ public:
 
 protected:
   void PaintText(IUiRenderer& renderer) override;
+  bool LooksEnabled() const override { return IsEnabled() && IsMouseEnabled(); }
 
 private:
   int m_maxChar = 255;

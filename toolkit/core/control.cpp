@@ -92,6 +92,7 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value) {
   else if (name == L"bkcolor" && UiParseColor(value, colour)) SetBkColor(colour);
   else if (name == L"textcolor" && UiParseColor(value, colour)) SetTextColor(colour);
   else if (name == L"disabledtextcolor" && UiParseColor(value, colour)) m_disabledTextColor = colour;
+  else if (name == L"disabledbkcolor" && UiParseColor(value, colour)) m_disabledBkColor = colour;
   else if (name == L"bordercolor" && UiParseColor(value, colour)) SetBorderColor(colour);
   else if (name == L"bordersize" && UiParseInt(value, number)) SetBorderSize(number);
   else if (name == L"font" && UiParseInt(value, number)) SetFont(number);
@@ -139,7 +140,8 @@ void CControlUI::Invalidate() {
 }
 
 void CControlUI::PaintBackground(IUiRenderer& renderer) {
-  if ((m_bkColor >> 24) != 0) renderer.FillRect(m_pos, m_bkColor);
+  std::uint32_t colour = !LooksEnabled() && (m_disabledBkColor >> 24) != 0 ? m_disabledBkColor : m_bkColor;
+  if ((colour >> 24) != 0) renderer.FillRect(m_pos, colour);
 }
 
 void CControlUI::PaintText(IUiRenderer& renderer) {
@@ -155,4 +157,4 @@ void CControlUI::NeedParentUpdate() {
   if (m_manager != nullptr) m_manager->NeedUpdate();
 }
 
-std::uint32_t CControlUI::CurrentTextColor() const { return m_enabled ? m_textColor : m_disabledTextColor; }
+std::uint32_t CControlUI::CurrentTextColor() const { return LooksEnabled() ? m_textColor : m_disabledTextColor; }

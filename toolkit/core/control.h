@@ -82,6 +82,9 @@ protected:
   virtual void PaintBackground(IUiRenderer& renderer);
   virtual void PaintText(IUiRenderer& renderer);
   void PaintBorder(IUiRenderer& renderer);
+  // Whether the control is drawn as usable. A control the user works with also
+  // looks disabled while it ignores the mouse: that is how a busy window stops input.
+  virtual bool LooksEnabled() const { return m_enabled; }
   // The layout changed: ask the manager to lay the tree out again.
   void NeedParentUpdate();
   std::uint32_t CurrentTextColor() const;
@@ -99,6 +102,7 @@ protected:
   std::uint32_t m_bkColor = 0;  // alpha 0: transparent
   std::uint32_t m_textColor = 0xFF000000u;
   std::uint32_t m_disabledTextColor = 0xFF9A9A9Au;
+  std::uint32_t m_disabledBkColor = 0;  // alpha 0: the normal background
   std::uint32_t m_borderColor = 0;
   int m_borderSize = 0;
   int m_font = -1;

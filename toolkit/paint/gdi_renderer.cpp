@@ -107,6 +107,18 @@ void GdiRenderer::DrawBorder(const UiRect& rect, std::uint32_t argb, int width) 
   FillRect({rect.right - width, rect.top, rect.right, rect.bottom}, argb);
 }
 
+void GdiRenderer::FillEllipse(const UiRect& rect, std::uint32_t argb) {
+  if ((argb >> 24) == 0 || rect.IsEmpty()) return;
+  HBRUSH brush = CreateSolidBrush(ToColorRef(argb));
+  HGDIOBJ oldBrush = SelectObject(m_dc, brush);
+  HGDIOBJ oldPen = SelectObject(m_dc, GetStockObject(NULL_PEN));
+  // With no pen GDI leaves out the right and bottom edge: one more pixel each way.
+  Ellipse(m_dc, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+  SelectObject(m_dc, oldPen);
+  SelectObject(m_dc, oldBrush);
+  DeleteObject(brush);
+}
+
 void GdiRenderer::DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex, unsigned align) {
   if (text.empty() || rect.IsEmpty()) return;
   RECT r{rect.left, rect.top, rect.right, rect.bottom};

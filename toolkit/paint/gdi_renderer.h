@@ -17,6 +17,7 @@ public:
 
   void FillRect(const UiRect& rect, std::uint32_t argb) override;
   void DrawBorder(const UiRect& rect, std::uint32_t argb, int width) override;
+  void FillEllipse(const UiRect& rect, std::uint32_t argb) override;
   void DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex, unsigned align) override;
   void PushClip(const UiRect& rect) override;
   void PopClip() override;
