@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <string>
+
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo.h"
 #include "toolkit/core/container.h"
+#include "toolkit/paint/gdi_renderer.h"
 #include "toolkit/paint/native_parts_win32.h"
 #include "toolkit/paint/paint_manager.h"
 #include "toolkit/window/window_wnd.h"
@@ -8,6 +12,28 @@
 namespace {
 
 constexpr int kMaxVisibleItems = 12;
+constexpr int kItemTextMargins = 6 + 6;  // the items' text padding
+constexpr int kListBorders = 2;
+
+// As wide as the combo, or as its longest item when that is wider: an item's
+// text is not cut short where the user chooses it.
+int DropDownWidth(const CPaintManagerUI& manager, CComboUI& combo) {
+  int width = combo.GetPos().Width();
+  HDC screen = GetDC(nullptr);
+  HFONT font = UiCreateLayoutFont(manager, combo.GetFont());
+  HGDIOBJ old = SelectObject(screen, font);
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    std::wstring text = combo.GetItemAt(i)->GetText();
+    SIZE extent{};
+    if (GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent)) {
+      width = std::max(width, static_cast<int>(extent.cx) + kItemTextMargins + kListBorders);
+    }
+  }
+  SelectObject(screen, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+  return width;
+}
 
 // The pop-up list of a combo: one button per item; a click selects and closes.
 class ComboDropDownWnd : public CWindowWnd, public INotifyUI {
@@ -83,18 +109,20 @@ private:
 HWND UiOpenComboDropDown(CPaintManagerUI& manager, CComboUI& combo) {
   const UiRect& pos = combo.GetPos();
   int visible = combo.GetCount() < kMaxVisibleItems ? combo.GetCount() : kMaxVisibleItems;
-  int height = visible * combo.GetItemHeight() + 2;
+  int height = visible * combo.GetItemHeight() + kListBorders;
+  int width = DropDownWidth(manager, combo);
   POINT corner{pos.left, pos.bottom};
   ClientToScreen(manager.GetPaintWindow(), &corner);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(manager.GetPaintWindow(), MONITOR_DEFAULTTOPRIMARY), &monitor);
   if (corner.y + height > monitor.rcWork.bottom) corner.y -= pos.Height() + height;  // no room below: open upwards
+  if (corner.x + width > monitor.rcWork.right) corner.x = std::max(monitor.rcWork.left, monitor.rcWork.right - width);
 
   auto* dropDown = new ComboDropDownWnd(manager, combo);
   HWND owner = GetAncestor(manager.GetPaintWindow(), GA_ROOT);
   HWND window = dropDown->Create(owner, L"", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, corner.x, corner.y,
-                                 pos.Width(), height);
+                                 width, height);
   if (window == nullptr) {
     delete dropDown;
     return nullptr;
