@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
-#   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|single-instance|convert-folder|
-#                         dialogs-en|dialogs-cn|dialogs-jp|language-switch|document-properties|help-documents|
-#                         more-settings-passwords
+#   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|message-box-cn|message-box-jp|
+#                         single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
+#                         document-properties|help-documents|more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -101,6 +101,10 @@ shoot() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$6"
 }
+shoot_window() {  # window file
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$2"
+}
 # Few pixels may differ (font smoothing); a missing or foreign caption changes hundreds.
 check_image() {  # file reference-name
   if [ -n "${QM_GUI_RECORD:-}" ]; then
@@ -121,11 +125,13 @@ expect_like_reference() {  # file reference-name same|different
   if [ "${differing%%.*}" -le 150 ] 2>/dev/null; then [ "$3" = same ]; else [ "$3" = different ]; fi ||
     { cp "$1" "/tmp/quillmark-gui-$2"; fail "$1 is not $3 from $2 (screenshot kept in /tmp/quillmark-gui-$2)"; }
 }
-# The drop-down of a combo: a borderless pop-up as wide as the combo.
+# The drop-down of a combo: a borderless pop-up at least as wide as the combo
+# (wider when an item's text needs it).
 dropdown_open() {  # width
-  local id
+  local id width
   for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-    xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -qx "WIDTH=$1" && return 0
+    width="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')"
+    [ -n "$width" ] && [ "$width" -ge "$1" ] && return 0
   done
   return 1
 }
@@ -230,21 +236,55 @@ write_japanese_document() {  # path
 write_work_settings() {
   printf '[OutputPath]\r\nFilePath=C:\\elsewhere\\\r\n' >"$work/setting.ini"
 }
+# Starts Quillmark in a locale with that output folder and sets $window to its main window.
+open_main_in() {  # locale
+  write_work_settings
+  start_quillmark main LC_ALL="$1" LANG="$1"
+  window="$(main_window)"
+  [ -n "$window" ] || fail "no main window"
+}
+close_main_and_check_exit() {  # window seconds
+  close_main "$1"
+  local status
+  status="$(wait_status main "$2")" || fail "Quillmark did not end after its close button"
+  [ "$status" = 0 ] || fail "exit status $status"
+}
+# Prints a visible window other than the given one whose name matches.
+wait_other_window() {  # window name-pattern seconds
+  local id
+  for _ in $(seq 1 $(($3 * 4))); do
+    for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
+      [ "$id" != "$1" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.25
+  done
+  return 1
+}
 
 case "$case_name" in
   screenshot-en|screenshot-cn|screenshot-jp)
     declare -A locales=([screenshot-en]=en_US.UTF-8 [screenshot-cn]=zh_CN.UTF-8 [screenshot-jp]=ja_JP.UTF-8)
-    locale="${locales[$case_name]}"
-    write_work_settings
-    start_quillmark main LC_ALL="$locale" LANG="$locale"
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
+    open_main_in "${locales[$case_name]}"
     sleep 2
     shoot "$window" 0 0 600 320 "$work/main.png"
     check_image "$work/main.png" "main_${case_name#screenshot-}.png"
-    close_main "$window"
-    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    close_main_and_check_exit "$window" 30
+    ;;
+
+  # A message box in the language of the window. One whose font lacks the language's
+  # characters shows a box for each of them and differs from the reference by hundreds of pixels.
+  message-box-cn|message-box-jp)
+    declare -A locales=([message-box-cn]=zh_CN.UTF-8 [message-box-jp]=ja_JP.UTF-8)
+    open_main_in "${locales[$case_name]}"
+    sleep 2
+    click_at "$window" 550 298                      # "btnExcute" with no output folder: message 244
+    # Its title is not ASCII: any other named window.
+    box="$(wait_other_window "$window" . 30)" || fail "no message box"
+    sleep 1
+    shoot_window "$box" "$work/box.png"
+    check_image "$work/box.png" "message_box_${case_name#message-box-}.png"
+    answer_box "$box"
+    close_main_and_check_exit "$window" 30
     ;;
 
   single-instance)
@@ -252,15 +292,7 @@ case "$case_name" in
     window="$(main_window)"
     [ -n "$window" ] || fail "no main window"
     start_quillmark second
-    box=""
-    for _ in $(seq 1 120); do
-      for id in $(xdotool search --onlyvisible --name '^x-Quillmark$' 2>/dev/null); do
-        [ "$id" != "$window" ] && box="$id"
-      done
-      [ -n "$box" ] && break
-      sleep 0.25
-    done
-    [ -n "$box" ] || fail "the second start showed no message"
+    box="$(wait_other_window "$window" '^x-Quillmark$' 30)" || fail "the second start showed no message"
     answer_box "$box"
     status="$(wait_status second 30)" || fail "the second copy did not end"
     [ "$status" = 255 ] || fail "the second copy ended with $status, not -1"
@@ -280,19 +312,20 @@ case "$case_name" in
     scratch="$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")/etc"
     mkdir -p "$scratch/inner" && echo x >"$scratch/inner/file.txt"
 
-    write_work_settings
-    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
+    open_main_in en_US.UTF-8
     sleep 1
     add_folder "$window" "$work/samples"
     click_at "$window" 300 16                       # the caption: the window is active again
     choose_combo_item "$window" 124 265 112 24      # "cmbFolderSet", its first item: beside each document, with the time
     choose_combo_item "$window" 124 298 112 27      # "ComboUI2", its first item: Unicode
-    choose_combo_item "$window" 243 298 118 99      # "ComboUI1", its fourth item: UTF-16
+    choose_combo_item "$window" 254 298 140 99      # "ComboUI1", its fourth item: UTF-16
     click_at "$window" 448 298                      # "OptionLittle"
     click_at "$window" 545 298                      # "btnExcute"
     notice="$(wait_window_named '^Notice$' 120)" || fail "the run did not end"
+    sleep 1
+    # Until the end notice is answered the window is busy: its settings controls look disabled.
+    shoot "$window" 0 248 600 72 "$work/busy.png"
+    check_image "$work/busy.png" "controls_during_run.png"
     converted="$(ls "$work/samples"/*.cwk_*.txt 2>/dev/null | wc -l)"
     [ "$converted" = "$count" ] || fail "$converted of $count documents converted with the time in their names"
     for text in "$work/samples"/*.cwk_*.txt; do
@@ -305,9 +338,7 @@ case "$case_name" in
     sleep 1.5
     shoot "$window" 7 92 380 150 "$work/list.png"   # names, encryption states and statuses
     check_image "$work/list.png" "list_after_run.png"
-    close_main "$window"
-    status="$(wait_status main 60)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    close_main_and_check_exit "$window" 60
     [ -e "$scratch" ] && fail "the scratch folder $scratch is still there"
     ;;
 
