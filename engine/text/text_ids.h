@@ -1,12 +1,15 @@
-// The string-table ids the engine and the command line name in code.
+// The string-table ids that more than one part of the engine, the desktop
+// program or the command line names in code.
 #ifndef QM_ENGINE_TEXT_TEXT_IDS_H
 #define QM_ENGINE_TEXT_TEXT_IDS_H
 
 namespace quillmark::text {
 
+inline constexpr int kAddFolderTitle = 135;
 inline constexpr int kFolderYieldedNothing = 136;
 inline constexpr int kTitleNoticeOfRun = 137;
 inline constexpr int kUnencrypted = 159;
+inline constexpr int kDecrypted = 162;
 inline constexpr int kWaitingConversion = 164;
 inline constexpr int kConverting = 165;
 inline constexpr int kSuccess = 166;

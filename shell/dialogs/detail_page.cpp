@@ -2,11 +2,12 @@
 
 #include "engine/platform/message_box.h"
 #include "engine/settings/settings_files.h"
+#include "engine/text/text_ids.h"
 #include "shell/main/plume_kest_wnd.h"
 
 namespace {
 
-constexpr int kTitleNotice = 217;
+using quillmark::text::kTitleNotice;
 constexpr int kTextSaved = 264;
 
 }  // namespace

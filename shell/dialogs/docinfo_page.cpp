@@ -8,11 +8,12 @@
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
+#include "engine/text/text_ids.h"
 #include "shell/main/plume_kest_wnd.h"
 
 namespace {
 
-constexpr int kTitleWrong = 190;
+using quillmark::text::kTitleWrong;
 constexpr int kTextOtherError = 227;
 constexpr size_t kPathCapacity = 300;
 constexpr size_t kLabelCapacity = 260;

@@ -7,13 +7,14 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
 #include "engine/text/local_text.h"
+#include "engine/text/text_ids.h"
 #include "shell/main/plume_kest_wnd.h"
 
 namespace {
 
-constexpr int kTextAddFolderTitle = 135;
-constexpr int kTitleWrong = 190;
-constexpr int kTitleNotice = 217;
+using quillmark::text::kAddFolderTitle;
+using quillmark::text::kTitleWrong;
+using quillmark::text::kTitleNotice;
 constexpr int kTextNotAcceptable = 250;
 constexpr int kTextNoMemoryForDrop = 251;
 
@@ -43,7 +44,7 @@ void PlumeKestWnd::AddFile() {
 }
 
 void PlumeKestWnd::AddFolder() {
-  std::optional<std::wstring> folder = m_services.BrowseForFolder(m_hWnd, quillmark::text::LocalText(kTextAddFolderTitle));
+  std::optional<std::wstring> folder = m_services.BrowseForFolder(m_hWnd, quillmark::text::LocalText(kAddFolderTitle));
   if (folder) (void)quillmark::StartFolderScan(m_engine, *this, *folder);
 }
 

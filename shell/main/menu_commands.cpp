@@ -5,6 +5,7 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
 #include "engine/text/local_text.h"
+#include "engine/text/text_ids.h"
 #include "shell/dialogs/detail_page.h"
 #include "shell/dialogs/docinfo_page.h"
 #include "shell/dialogs/kest_about_dialog.h"
@@ -18,9 +19,9 @@ namespace {
 
 using quillmark::text::LocalText;
 
-constexpr int kTextUnencrypted = 159;
-constexpr int kTextDecrypted = 162;
-constexpr int kTitleNotice = 217;
+using quillmark::text::kUnencrypted;
+using quillmark::text::kDecrypted;
+using quillmark::text::kTitleNotice;
 constexpr int kTextNoNeedToDecrypt = 248;
 constexpr int kTextDecryptFirst = 249;
 constexpr int kTextHelpFile = 302;
@@ -75,7 +76,7 @@ std::optional<quillmark::FileEntry> PlumeKestWnd::SelectedEntry() const {
 void PlumeKestWnd::OpenPasswordDialog() {
   std::optional<quillmark::FileEntry> entry = SelectedEntry();
   if (!entry) return;
-  if (entry->encrypt_state == LocalText(kTextUnencrypted) || entry->encrypt_state == LocalText(kTextDecrypted)) {
+  if (entry->encrypt_state == LocalText(kUnencrypted) || entry->encrypt_state == LocalText(kDecrypted)) {
     m_services.ShowMessage(m_hWnd, kTextNoNeedToDecrypt, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
@@ -86,7 +87,7 @@ void PlumeKestWnd::OpenPasswordDialog() {
 void PlumeKestWnd::OpenDocumentProperties() {
   std::optional<quillmark::FileEntry> entry = SelectedEntry();
   if (!entry) return;
-  if (entry->encrypt_state != LocalText(kTextUnencrypted) && entry->doc_password.empty()) {
+  if (entry->encrypt_state != LocalText(kUnencrypted) && entry->doc_password.empty()) {
     m_services.ShowMessage(nullptr, kTextDecryptFirst, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }

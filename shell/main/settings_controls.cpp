@@ -6,17 +6,18 @@
 #include "engine/platform/message_box.h"
 #include "engine/runner/conversion_runner.h"
 #include "engine/text/local_text.h"
+#include "engine/text/text_ids.h"
 #include "shell/main/plume_kest_wnd.h"
 
 namespace {
 
 using quillmark::text::LocalText;
 
-constexpr int kTextAddFolderTitle = 135;
-constexpr int kTextUnencrypted = 159;
-constexpr int kTextDecrypted = 162;
-constexpr int kTitleNotice = 217;
-constexpr int kTextCancel = 234;
+using quillmark::text::kAddFolderTitle;
+using quillmark::text::kUnencrypted;
+using quillmark::text::kDecrypted;
+using quillmark::text::kTitleNotice;
+using quillmark::text::kStartCaptionCancel;
 constexpr int kTextNoOutputPath = 244;
 constexpr int kTextEmptyList = 245;
 constexpr int kTextNotDecrypted = 246;
@@ -155,7 +156,7 @@ void PlumeKestWnd::OnOptionChanged(CControlUI* sender) {
 }
 
 void PlumeKestWnd::BrowseOutputFolder() {
-  std::optional<std::wstring> folder = m_services.BrowseForFolder(m_hWnd, LocalText(kTextAddFolderTitle));
+  std::optional<std::wstring> folder = m_services.BrowseForFolder(m_hWnd, LocalText(kAddFolderTitle));
   if (folder && m_outPath != nullptr) m_outPath->SetText(*folder);
 }
 
@@ -166,8 +167,8 @@ void PlumeKestWnd::OnStart() {
   std::wstring output = m_outPath != nullptr ? m_outPath->GetText() : std::wstring();
   if (output.empty() || UiEqualsNoCase(output, LocalText(kTextSpecifiedFolder))) return refuse(kTextNoOutputPath);
   if (m_list == nullptr || m_list->GetCount() == 0) return refuse(kTextEmptyList);
-  const std::wstring unencrypted = LocalText(kTextUnencrypted);
-  const std::wstring decrypted = LocalText(kTextDecrypted);
+  const std::wstring unencrypted = LocalText(kUnencrypted);
+  const std::wstring decrypted = LocalText(kDecrypted);
   for (size_t i = 0; i < m_engine.files.Count(); ++i) {
     std::optional<quillmark::FileEntry> entry = m_engine.files.At(i);
     if (entry && entry->encrypt_state != unencrypted && entry->encrypt_state != decrypted) return refuse(kTextNotDecrypted);
@@ -199,7 +200,7 @@ void PlumeKestWnd::SetControlsEnabled(bool enabled) {
     }
     if (m_startBtn != nullptr && m_isRunning == 0) {
       const std::wstring caption = m_startBtn->GetText();
-      if (caption == LocalText(kTextCancel)) m_startBtn->SetMouseEnabled(enabled);
+      if (caption == LocalText(kStartCaptionCancel)) m_startBtn->SetMouseEnabled(enabled);
     }
   });
 }
