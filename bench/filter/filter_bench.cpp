@@ -54,10 +54,13 @@ double CpuSeconds(int who) {
 
 // The fastest of rounds for wall and processor time each: the least disturbed
 // figure on a busy machine. Taken the same way for both sides of a ratio.
+// Every round writes a new file: replacing the previous round's output would
+// also time the file system dropping it, which is not the work measured.
 template <typename Action>
-Timing Fastest(int rounds, int who, Action action) {
+Timing Fastest(int rounds, int who, const std::string& output, Action action) {
     Timing best{1e30, 1e30};
     for (int round = 0; round < rounds; ++round) {
+        std::filesystem::remove(output);
         const Clock::time_point start = Clock::now();
         const double cpu_start = CpuSeconds(who);
         if (!action()) return {};
@@ -164,11 +167,12 @@ void ReportThroughput(const char* name, const std::string& source, uint16_t sour
                       const std::string& folder) {
     const std::string output = folder + "/out.txt";
     int result = QM_OK;
-    const Timing extraction = Fastest(5, RUSAGE_SELF, [&] {
+    const Timing extraction = Fastest(5, RUSAGE_SELF, output, [&] {
         result = Extract(source, output, source_text_code);
         return result == QM_OK;
     });
-    const Timing copy = Fastest(5, RUSAGE_SELF, [&] { return Copy(source, folder + "/copy"); });
+    const std::string copy_path = folder + "/copy";
+    const Timing copy = Fastest(5, RUSAGE_SELF, copy_path, [&] { return Copy(source, copy_path); });
     const double in = Megabytes(std::filesystem::file_size(source));
     const double out = result == QM_OK ? Megabytes(std::filesystem::file_size(output)) : 0;
     std::printf("%s: %.1f MB in, %.1f MB out, result %d (goal: ratio at most 1.5, wall and cpu)\n", name, in, out,

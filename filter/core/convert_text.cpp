@@ -93,9 +93,10 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
     if (!OpenConverter(context)) return QM_ERR_FORMAT;
     CdrConverterState* state = context->converter;
 
-    // The buffer is zero beyond the last conversion's bytes, so clearing
-    // those clears it all.
-    std::memset(context->conversion_buffer, 0, static_cast<size_t>(context->converted_length));
+    // The buffer is zero beyond the last conversion's bytes, and the new
+    // conversion writes its own from the start, so only what is left of the
+    // last one beyond the new bytes needs clearing once the new ones are in.
+    const int32_t previous_length = context->converted_length;
     context->converted_length = 0;
     state->output.data = reinterpret_cast<char*>(context->conversion_buffer);
     state->output_count = 0;
@@ -103,11 +104,14 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
 
     void* input = ConversionInput(context, length);
     if (input == nullptr) {
+        std::memset(context->conversion_buffer, 0, static_cast<size_t>(previous_length));
         DropConverter(context);
         return QM_ERR_FORMAT;
     }
     CdrLoadInput(input, bytes, length, context->converter_source_id);
     if (CdrConvert(state) != 0) {
+        // A failed conversion may have written anywhere in the buffer.
+        std::memset(context->conversion_buffer, 0, kConversionBufferSize);
         DropConverter(context);
         return QM_ERR_FORMAT;
     }
@@ -115,6 +119,8 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
     int32_t count = state->output_count;
     if (count < 0) count = 0;
     if (count > static_cast<int32_t>(kConversionBufferSize)) count = static_cast<int32_t>(kConversionBufferSize);
+    if (count < previous_length)
+        std::memset(context->conversion_buffer + count, 0, static_cast<size_t>(previous_length - count));
     context->converted_length = count;
     return QM_OK;
 }

@@ -5,7 +5,7 @@
 #include <bit>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "contracts/result_codes.h"
@@ -84,10 +84,41 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
     if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
 }
 
+#if defined(__SSE2__)
+[[nodiscard]] bool CanMapWholeBlocks() {
+    static const bool kCan = __builtin_cpu_supports("avx2");
+    return kCan;
+}
+
+// Text of a single-byte set has no second bytes to spare, so every byte is
+// mapped, 32 at a time without a branch: text has a tab or a paragraph end
+// every hundred bytes or so, too often for a test to be cheaper than the
+// work. Gives how many bytes were mapped.
+[[gnu::target("avx2")]] int32_t MapWholeBlocks(uint8_t* bytes, int32_t count) {
+    // The codes the map changes are all below 0x10 but 0xD0; a shuffle
+    // looks the low ones up by their low four bits.
+    const __m256i low_map = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kTextByteMap.data())));
+    int32_t position = 0;
+    for (; count - position >= 32; position += 32) {
+        auto* place = reinterpret_cast<__m256i*>(bytes + position);
+        const __m256i block = _mm256_loadu_si256(place);
+        const __m256i is_low = _mm256_cmpeq_epi8(_mm256_min_epu8(block, _mm256_set1_epi8(0x0F)), block);
+        __m256i mapped = _mm256_blendv_epi8(block, _mm256_shuffle_epi8(low_map, block), is_low);
+        mapped = _mm256_blendv_epi8(mapped, _mm256_set1_epi8('-'),
+                                    _mm256_cmpeq_epi8(block, _mm256_set1_epi8(static_cast<char>(kDash))));
+        _mm256_storeu_si256(place, mapped);
+    }
+    return position;
+}
+#endif
+
 // Maps the run's bytes where they stand: every byte gives one byte. A lead
 // byte in the last place is left out: it belongs to the next run.
 [[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
     int32_t position = 0;
+#if defined(__SSE2__)
+    if (!double_byte && CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
+#endif
     for (; count - position >= kBlock; position += kBlock) {
         for (uint64_t mapped = MappedBytesOfBlock(bytes + position); mapped != 0; mapped &= mapped - 1)
             MapByte(bytes, position + std::countr_zero(mapped), double_byte);

@@ -30,6 +30,16 @@ inline constexpr uint16_t kQuestionMarkIndex = '?';
 extern const int kRepertoireSize;
 extern const uint16_t kRepertoire[];  // index -> Unicode code point, ascending
 
+// A character in UTF-8: its bytes, then how many of them count. Four bytes
+// in all, so that one can be stored with a single move.
+struct Utf8Code {
+    uint8_t bytes[3];
+    uint8_t length;
+};
+static_assert(sizeof(Utf8Code) == 4);
+
+extern const Utf8Code kRepertoireUtf8[];  // index -> the character in UTF-8
+
 extern const uint16_t kLatin1Bytes[256];     // byte -> index
 extern const uint16_t kMacintoshBytes[256];  // byte -> index
 extern const uint16_t kWindows31jBytes[256]; // byte -> index, kLeadByte or kUndefinedByte

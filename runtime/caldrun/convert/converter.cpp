@@ -10,6 +10,7 @@
 #include "runtime/caldrun/convert/piece_converter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -50,12 +51,18 @@ struct PendingInput {
 };
 thread_local PendingInput pending_input;
 
-// This thread's last conversion, for CdrClipToBudget: its output count (-1
-// after a failure) and where that output may be cut. Keeping the places,
-// not a pointer to the output, leaves nothing that could outlive the
-// caller's buffer.
-thread_local int32_t last_output_count = -1;
-thread_local CutPoints last_cut_points;
+// This thread's last conversion, for CdrClipToBudget: how it was set up,
+// how long its input was and its output count (-1 after a failure). The
+// places where an output may be cut are found only when one is cut, which
+// happens once per extraction at most; keeping no pointer to the output
+// leaves nothing that could outlive the caller's buffer.
+struct LastConversion {
+    PieceSettings settings{};
+    int32_t input_length = 0;
+    int32_t capacity = 0;
+    int32_t output_count = -1;
+};
+thread_local LastConversion last_conversion;
 
 // Characters this thread's conversions could not write in their target.
 thread_local uint32_t substituted_characters = 0;
@@ -100,13 +107,14 @@ void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int3
     if (scratch == nullptr || length < 0 || (bytes == nullptr && length > 0)) return;
     if (encoding_id < static_cast<int32_t>(SourceSet::Latin1) || encoding_id > static_cast<int32_t>(SourceSet::Macintosh))
         return;
-    if (length > 0) std::memcpy(scratch, bytes, static_cast<size_t>(length));
-    pending_input = PendingInput{static_cast<const uint8_t*>(scratch), length, encoding_id};
+    // The conversion follows right away, so the bytes are read where they
+    // stand rather than copied into the scratch block first.
+    pending_input = PendingInput{static_cast<const uint8_t*>(bytes), length, encoding_id};
 }
 
 int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     PendingInput input = std::exchange(pending_input, PendingInput{});
-    last_output_count = -1;
+    last_conversion.output_count = -1;
     ConverterRecord record;
     if (!ReadOpenRecord(state, record)) return QM_ERR_SYSTEM;
     state->output_count = 0;
@@ -118,7 +126,7 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     int32_t count = 0;
     int32_t substituted = 0;
     if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count,
-                      substituted, last_cut_points))
+                      substituted, nullptr))
         return QM_ERR_LENGTH_OVER;
     state->output_count = count;
     substituted_characters += static_cast<uint32_t>(substituted);
@@ -126,7 +134,7 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
         record.start_of_output = false;
         WriteRecord(state, record);
     }
-    last_output_count = count;
+    last_conversion = LastConversion{piece, input.length, state->output_capacity, count};
     return QM_OK;
 }
 
@@ -134,13 +142,27 @@ void QM_CALL CdrAbandonConverter(CdrConverterState* state) {
     if (state != nullptr) std::memset(state->private_state, 0, sizeof state->private_state);
 }
 
-// The places were kept by this thread's last conversion, so the unconverted
-// text and the name the filter passes are not needed.
-int32_t QM_CALL CdrClipToBudget(const void*, int32_t converted_length, uint32_t budget, const char*) {
-    if (last_output_count < 0 || converted_length <= 0) return 0;
-    int32_t limit = std::min(converted_length, last_output_count);
+// The unconverted text is this thread's last input: converting it again,
+// this time noting where each character ends, finds the places. The name the
+// filter passes is not needed.
+int32_t QM_CALL CdrClipToBudget(const void* unconverted, int32_t converted_length, uint32_t budget, const char*) {
+    const LastConversion last = last_conversion;
+    if (last.output_count < 0 || converted_length <= 0 || (unconverted == nullptr && last.input_length > 0)) return 0;
+    int32_t limit = std::min(converted_length, last.output_count);
     if (budget < static_cast<uint32_t>(limit)) limit = static_cast<int32_t>(budget);
-    return last_cut_points.LastAtOrBelow(limit);
+
+    auto* output = static_cast<char*>(std::malloc(static_cast<size_t>(last.capacity) + 1));
+    CutPoints cuts;
+    int32_t count = 0;
+    int32_t substituted = 0;
+    int32_t place = 0;
+    if (output != nullptr &&
+        ConvertPiece(last.settings, static_cast<const uint8_t*>(unconverted), last.input_length, output, last.capacity,
+                     count, substituted, &cuts) &&
+        count == last.output_count)
+        place = cuts.LastAtOrBelow(limit);
+    std::free(output);
+    return place;
 }
 
 uint32_t QM_CALL CdrSubstitutedCount(void) { return substituted_characters; }

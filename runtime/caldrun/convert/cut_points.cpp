@@ -19,21 +19,6 @@ void CutPoints::Begin() {
     Mark(0);
 }
 
-void CutPoints::MarkRange(int32_t first, int32_t last) {
-    if (last > kCapacity) last = kCapacity;
-    if (first > last) return;
-    const int32_t first_word = first >> 6;
-    const int32_t last_word = last >> 6;
-    if (first_word == last_word) {
-        words_[first_word] |= BitsFromTo(first & 63, last & 63);
-    } else {
-        words_[first_word] |= BitsFromTo(first & 63, 63);
-        for (int32_t word = first_word + 1; word < last_word; ++word) words_[word] = ~uint64_t{0};
-        words_[last_word] |= BitsFromTo(0, last & 63);
-    }
-    if (last > highest_) highest_ = last;
-}
-
 int32_t CutPoints::LastAtOrBelow(int32_t limit) const {
     const int32_t count = limit < highest_ ? limit : highest_;
     if (count <= 0) return 0;

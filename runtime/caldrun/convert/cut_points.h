@@ -1,11 +1,9 @@
 // Where converted text may be cut to a byte budget: after a whole character,
 // and for the escape-switched targets only where the text is back in ASCII,
-// so that a cut output stays readable. The writer marks these places as it
-// goes, so nothing has to take the output apart again.
+// so that a cut output stays readable. The writer marks these places while
+// converting, so nothing has to take the output apart again.
 //
-// One bit per output count, in 64-bit words: a stretch of ASCII marks its
-// places a word at a time. The table is small on purpose, since every thread
-// carries one: a thread's start clears it.
+// One bit per output count, in 64-bit words.
 #ifndef QM_CALDRUN_CONVERT_CUT_POINTS_H
 #define QM_CALDRUN_CONVERT_CUT_POINTS_H
 
@@ -27,9 +25,6 @@ public:
         words_[count >> 6] |= uint64_t{1} << (count & 63);
         if (count > highest_) highest_ = count;
     }
-
-    // Marks every count from first to last.
-    void MarkRange(int32_t first, int32_t last);
 
     // The largest marked count that is at most limit.
     [[nodiscard]] int32_t LastAtOrBelow(int32_t limit) const;

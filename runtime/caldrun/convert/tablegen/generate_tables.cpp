@@ -248,6 +248,30 @@ void WriteByteTable(std::ofstream& out, const char* symbol, const std::vector<ui
     out << "\n};\n";
 }
 
+// Every repertoire character as UTF-8, so that the commonest target needs no
+// encoding work per character. All of them are in the BMP: at most 3 bytes.
+void WriteUtf8Codes(std::ofstream& out, const std::vector<uint32_t>& repertoire) {
+    out << "\nconst Utf8Code kRepertoireUtf8[] = {";
+    for (size_t i = 0; i < repertoire.size(); ++i) {
+        const uint32_t code_point = repertoire[i];
+        uint32_t bytes[3] = {code_point, 0, 0};
+        int length = 1;
+        if (code_point >= 0x800) {
+            bytes[0] = 0xE0 | code_point >> 12;
+            bytes[1] = 0x80 | (code_point >> 6 & 0x3F);
+            bytes[2] = 0x80 | (code_point & 0x3F);
+            length = 3;
+        } else if (code_point >= 0x80) {
+            bytes[0] = 0xC0 | code_point >> 6;
+            bytes[1] = 0x80 | (code_point & 0x3F);
+            length = 2;
+        }
+        out << (i % 4 == 0 ? "\n    " : " ") << "{{" << Hex(static_cast<int>(bytes[0])) << ", "
+            << Hex(static_cast<int>(bytes[1])) << ", " << Hex(static_cast<int>(bytes[2])) << "}, " << length << "},";
+    }
+    out << "\n};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +287,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < repertoire.size(); ++i)
         out << (i % 12 == 0 ? "\n    " : " ") << Hex(static_cast<int>(repertoire[i])) << ",";
     out << "\n};\n";
+    WriteUtf8Codes(out, repertoire);
     WriteByteTable(out, "kLatin1Bytes", sources.latin1, repertoire);
     WriteByteTable(out, "kMacintoshBytes", sources.macintosh, repertoire);
     WriteByteTable(out, "kWindows31jBytes", sources.windows31j_bytes, repertoire);

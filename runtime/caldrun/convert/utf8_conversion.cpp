@@ -1,0 +1,195 @@
+#include "runtime/caldrun/convert/utf8_conversion.h"
+
+#include "runtime/caldrun/convert/source_decoder.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace caldrun::convert {
+namespace {
+
+// A step stores 16 bytes of ASCII or one 4-byte code at once, whatever it
+// keeps of them; while this much room is left, no step checks its own.
+constexpr int32_t kRoomOfAStep = 16;
+// No store reaches further than this behind the count it leaves.
+constexpr int32_t kMostWrittenPastCount = 16;
+
+[[nodiscard]] const Utf8Code& CodeOf(uint16_t index) {
+    return kRepertoireUtf8[index == kUndefinedByte ? kQuestionMarkIndex : index];
+}
+
+// The repertoire opens with U+0000 to U+00FF, each its own index, so an
+// ASCII byte stays itself in UTF-8 exactly when its index equals it.
+[[nodiscard]] bool AsciiStaysItself(const uint16_t* indexes) {
+    for (uint16_t byte = 0; byte < 0x80; ++byte)
+        if (indexes[byte] != byte) return false;
+    return true;
+}
+
+[[nodiscard]] bool AsciiStaysItself(SourceSet set) {
+    static const bool kLatin1 = AsciiStaysItself(SingleByteIndexes(SourceSet::Latin1));
+    static const bool kWindows31j = AsciiStaysItself(SingleByteIndexes(SourceSet::Windows31j));
+    static const bool kMacintosh = AsciiStaysItself(SingleByteIndexes(SourceSet::Macintosh));
+    switch (set) {
+        case SourceSet::Latin1: return kLatin1;
+        case SourceSet::Windows31j: return kWindows31j;
+        case SourceSet::Macintosh: return kMacintosh;
+    }
+    return false;
+}
+
+// How many of the next 16 bytes are ASCII, all of which are copied to
+// output (the bytes after them are written too, to be overwritten). Needs 16
+// bytes of input and of room.
+[[nodiscard]] int32_t CopyAscii(const uint8_t* input, uint8_t* output) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
+    const unsigned high_bytes = static_cast<unsigned>(_mm_movemask_epi8(block));
+    return high_bytes == 0 ? 16 : std::countr_zero(high_bytes);
+#else
+    int32_t ascii = 0;
+    while (ascii < 16 && input[ascii] < 0x80) {
+        output[ascii] = input[ascii];
+        ++ascii;
+    }
+    return ascii;
+#endif
+}
+
+#if defined(__SSE2__)
+// Latin-1 is the set whose every byte is the code point of its own number:
+// ASCII stays, every other byte becomes two, C2 or C3 and then the byte with
+// its second-highest bit cleared. With a byte shuffle that is done 16 bytes
+// at a time: each byte is spread into such a pair, and the shuffle for the
+// pattern of high bytes keeps both bytes of a pair or only the second.
+[[nodiscard]] bool Latin1IsItsOwnCodePoints() {
+    for (int byte = 0; byte < 256; ++byte)
+        if (kRepertoire[kLatin1Bytes[byte]] != byte) return false;
+    return true;
+}
+
+[[nodiscard]] bool CanSpreadLatin1() {
+    static const bool kCan = __builtin_cpu_supports("ssse3") && Latin1IsItsOwnCodePoints();
+    return kCan;
+}
+
+// For each pattern of high bytes among 8: which bytes of the 8 pairs stay,
+// and in the last place how many (at most 16, so never one of the kept).
+struct PairsKept {
+    std::array<uint8_t, 16> bytes;
+    int32_t count;
+};
+constexpr std::array<PairsKept, 256> kPairsKept = [] {
+    std::array<PairsKept, 256> kept{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        kept[pattern].bytes.fill(0x80);  // a shuffle gives 0 there
+        int place = 0;
+        for (int byte = 0; byte < 8; ++byte) {
+            if (pattern >> byte & 1) kept[pattern].bytes[place++] = static_cast<uint8_t>(2 * byte);
+            kept[pattern].bytes[place++] = static_cast<uint8_t>(2 * byte + 1);
+        }
+        kept[pattern].count = place;
+    }
+    return kept;
+}();
+
+// 16 bytes of Latin-1 into at most 32 of UTF-8, stored at output (all 32
+// places may be written); gives how many count.
+[[gnu::target("ssse3")]] inline int32_t Spread16(__m128i bytes, uint8_t* output) {
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    const __m128i is_high = _mm_cmplt_epi8(bytes, _mm_setzero_si128());
+    // C3 from 0xC0 on (signed, above -65), else C2; only high bytes keep it.
+    const __m128i leads =
+        _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xC2)), _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65)));
+    const __m128i seconds = _mm_andnot_si128(_mm_and_si128(is_high, _mm_set1_epi8(0x40)), bytes);
+    const PairsKept& low = kPairsKept[high & 0xFF];
+    const PairsKept& upper = kPairsKept[high >> 8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output),
+                     _mm_shuffle_epi8(_mm_unpacklo_epi8(leads, seconds),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.bytes.data()))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + low.count),
+                     _mm_shuffle_epi8(_mm_unpackhi_epi8(leads, seconds),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper.bytes.data()))));
+    return low.count + upper.count;
+}
+
+// Converts 64 bytes at a time while 64 are left and the room for 128. Text
+// is mostly all ASCII or mixed for long stretches, so the one test per 64
+// bytes goes the same way most of the time.
+[[gnu::target("ssse3")]] void SpreadLatin1(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                                           int32_t& position, int32_t& produced) {
+    int32_t in = position;
+    int32_t out = produced;
+    for (; length - in >= 64 && capacity - out >= 128; in += 64) {
+        __m128i blocks[4];
+        for (int i = 0; i < 4; ++i) blocks[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + in + 16 * i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(blocks[0], blocks[1]), _mm_or_si128(blocks[2], blocks[3]));
+        if (_mm_movemask_epi8(any) == 0) {
+            for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(output + out + 16 * i), blocks[i]);
+            out += 64;
+            continue;
+        }
+        for (int i = 0; i < 4; ++i) out += Spread16(blocks[i], output + out);
+    }
+    position = in;
+    produced = out;
+}
+#endif
+
+template <SourceSet kSource>
+[[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
+    const bool copy_ascii = AsciiStaysItself(kSource);
+    int32_t position = 0;
+    int32_t produced = 0;
+#if defined(__SSE2__)
+    if (kSource == SourceSet::Latin1 && CanSpreadLatin1())
+        SpreadLatin1(input, length, output, capacity, position, produced);
+#endif
+    while (position < length && capacity - produced >= kRoomOfAStep) {
+        if (copy_ascii && input[position] < 0x80 && length - position >= 16) {
+            const int32_t ascii = CopyAscii(input + position, output + produced);
+            position += ascii;
+            produced += ascii;
+            continue;
+        }
+        // Text that is not ASCII mostly goes on that way: decode until it ends.
+        do {
+            const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
+            std::memcpy(output + produced, &code, sizeof code);
+            produced += code.length;
+        } while (position < length && input[position] >= 0x80 && capacity - produced >= kRoomOfAStep);
+    }
+    // The last characters, each checked for room.
+    while (position < length) {
+        const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
+        if (code.length > capacity - produced) return false;
+        std::memcpy(output + produced, code.bytes, code.length);
+        produced += code.length;
+    }
+    // The whole moves left bytes behind the count.
+    const int32_t written_past =
+        capacity - produced < kMostWrittenPastCount ? capacity - produced : kMostWrittenPastCount;
+    std::memset(output + produced, 0, static_cast<size_t>(written_past));
+    count = produced;
+    return true;
+}
+
+}  // namespace
+
+bool ConvertToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                   int32_t& count) {
+    switch (source) {
+        case SourceSet::Latin1: return Convert<SourceSet::Latin1>(input, length, output, capacity, count);
+        case SourceSet::Windows31j: return Convert<SourceSet::Windows31j>(input, length, output, capacity, count);
+        case SourceSet::Macintosh: return Convert<SourceSet::Macintosh>(input, length, output, capacity, count);
+    }
+    return false;
+}
+
+}  // namespace caldrun::convert

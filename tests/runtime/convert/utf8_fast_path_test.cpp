@@ -1,0 +1,103 @@
+// UTF-8 output takes a fast path of its own; it must give the very bytes
+// the general writer gives, here checked against the same text written as
+// UCS-4 by the general writer and encoded as UTF-8 by the test.
+#include "tests/runtime/convert/filter_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace {
+
+using convert_test::ConvertLikeTheFilter;
+using convert_test::Outcome;
+using convert_test::Request;
+
+std::string Utf8Of(uint32_t code_point) {
+    std::string bytes;
+    if (code_point < 0x80) {
+        bytes += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        bytes += static_cast<char>(0xC0 | code_point >> 6);
+        bytes += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xE0 | code_point >> 12);
+        bytes += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+        bytes += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+    return bytes;
+}
+
+// The text through the general writer: big-endian UCS-4, then UTF-8.
+std::string ThroughUcs4(const char* source, const std::string& input) {
+    Request request;
+    request.source = source;
+    request.target = "ISO-10646-UCS-4";
+    request.capacity = static_cast<int32_t>(input.size()) * 4 + 4;
+    const Outcome outcome = ConvertLikeTheFilter(request, input);
+    EXPECT_EQ(outcome.result, 0);
+    std::string utf8;
+    for (size_t i = 0; i + 3 < outcome.output.size(); i += 4) {
+        const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(outcome.output[i + k])); };
+        utf8 += Utf8Of(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+    }
+    return utf8;
+}
+
+// Text that switches between ASCII stretches and high bytes, with now and
+// then a Shift-JIS lead byte before something that cannot follow it.
+std::string MixedText(std::mt19937& random, size_t length) {
+    static const unsigned char kAwkward[] = {0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xC0, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF, 0x00, 0x0D};
+    std::string text;
+    while (text.size() < length) {
+        switch (random() % 4) {
+            case 0: text.append(random() % 40, static_cast<char>('a' + random() % 26)); break;
+            case 1: text += static_cast<char>(0x80 + random() % 128); break;
+            case 2: text += static_cast<char>(kAwkward[random() % sizeof kAwkward]); break;
+            default: text += static_cast<char>(random() % 256); break;
+        }
+    }
+    text.resize(length);
+    return text;
+}
+
+TEST(Utf8FastPath, GivesWhatTheGeneralWriterGives) {
+    std::mt19937 random(7);
+    for (const char* source : {"ISO-8859-1", "MACINTOSH", "WINDOWS31J"}) {
+        for (size_t length : {0, 1, 2, 15, 16, 17, 31, 63, 64, 65, 127, 128, 129, 200, 1000, 4096, 20000}) {
+            for (int round = 0; round < 8; ++round) {
+                const std::string input = MixedText(random, length);
+                Request request;
+                request.source = source;
+                const Outcome fast = ConvertLikeTheFilter(request, input);
+                ASSERT_EQ(fast.result, 0) << source << ", " << length << " bytes";
+                ASSERT_EQ(fast.output, ThroughUcs4(source, input)) << source << ", " << length << " bytes";
+            }
+        }
+    }
+}
+
+TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
+    std::mt19937 random(11);
+    for (const char* source : {"ISO-8859-1", "MACINTOSH", "WINDOWS31J"}) {
+        for (size_t length : {1, 16, 64, 100, 300, 5000}) {
+            const std::string input = MixedText(random, length);
+            Request request;
+            request.source = source;
+            const std::string whole = ConvertLikeTheFilter(request, input).output;
+            for (int32_t less = 0; less <= 40 && less <= static_cast<int32_t>(whole.size()); ++less) {
+                request.capacity = static_cast<int32_t>(whole.size()) - less;
+                const Outcome outcome = ConvertLikeTheFilter(request, input);
+                EXPECT_EQ(outcome.result == 0, less == 0) << source << ", capacity " << request.capacity;
+                EXPECT_FALSE(outcome.wrote_past_capacity) << source << ", capacity " << request.capacity;
+                if (less == 0) {
+                    EXPECT_EQ(outcome.output, whole);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
