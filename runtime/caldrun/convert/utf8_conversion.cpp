@@ -65,9 +65,10 @@ constexpr int32_t kMostWrittenPastCount = 16;
 #if defined(__SSE2__)
 // Latin-1 is the set whose every byte is the code point of its own number:
 // ASCII stays, every other byte becomes two, C2 or C3 and then the byte with
-// its second-highest bit cleared. With a byte shuffle that is done 16 bytes
-// at a time: each byte is spread into such a pair, and the shuffle for the
-// pattern of high bytes keeps both bytes of a pair or only the second.
+// its second-highest bit cleared. Where the processor has AVX2 that is done
+// 32 bytes at a time: each byte is spread into such a pair, and a byte
+// shuffle chosen by the pattern of high bytes keeps both bytes of a pair or
+// only the second.
 [[nodiscard]] bool Latin1IsItsOwnCodePoints() {
     for (int byte = 0; byte < 256; ++byte)
         if (kRepertoire[kLatin1Bytes[byte]] != byte) return false;
@@ -75,7 +76,7 @@ constexpr int32_t kMostWrittenPastCount = 16;
 }
 
 [[nodiscard]] bool CanSpreadLatin1() {
-    static const bool kCan = __builtin_cpu_supports("ssse3") && Latin1IsItsOwnCodePoints();
+    static const bool kCan = __builtin_cpu_supports("avx2") && Latin1IsItsOwnCodePoints();
     return kCan;
 }
 
@@ -99,47 +100,61 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return kept;
 }();
 
-// 16 bytes of Latin-1 into at most 32 of UTF-8, stored at output (all 32
-// places may be written); gives how many count.
-[[gnu::target("ssse3")]] inline int32_t Spread16(__m128i bytes, uint8_t* output) {
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    const __m128i is_high = _mm_cmplt_epi8(bytes, _mm_setzero_si128());
+// 32 bytes of Latin-1 into at most 64 of UTF-8, stored at output (all 64
+// places may be written); gives how many count. The shuffle works within
+// each 16-byte half, so the pairs of bytes 0-7 and 16-23 are kept by one,
+// those of 8-15 and 24-31 by the other.
+[[gnu::target("avx2")]] inline int32_t Spread32(__m256i bytes, uint8_t* output) {
+    const unsigned high = static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+    const __m256i is_high = _mm256_cmpgt_epi8(_mm256_setzero_si256(), bytes);
     // C3 from 0xC0 on (signed, above -65), else C2; only high bytes keep it.
-    const __m128i leads =
-        _mm_sub_epi8(_mm_set1_epi8(static_cast<char>(0xC2)), _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65)));
-    const __m128i seconds = _mm_andnot_si128(_mm_and_si128(is_high, _mm_set1_epi8(0x40)), bytes);
-    const PairsKept& low = kPairsKept[high & 0xFF];
-    const PairsKept& upper = kPairsKept[high >> 8];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(output),
-                     _mm_shuffle_epi8(_mm_unpacklo_epi8(leads, seconds),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.bytes.data()))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + low.count),
-                     _mm_shuffle_epi8(_mm_unpackhi_epi8(leads, seconds),
-                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper.bytes.data()))));
-    return low.count + upper.count;
+    const __m256i leads =
+        _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(0xC2)), _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65)));
+    const __m256i seconds = _mm256_andnot_si256(_mm256_and_si256(is_high, _mm256_set1_epi8(0x40)), bytes);
+    const PairsKept* kept[4] = {&kPairsKept[high & 0xFF], &kPairsKept[high >> 8 & 0xFF],
+                                &kPairsKept[high >> 16 & 0xFF], &kPairsKept[high >> 24]};
+    const auto load = [&](int eighth) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept[eighth]->bytes.data()));
+    };
+    const __m256i first_eighths =
+        _mm256_shuffle_epi8(_mm256_unpacklo_epi8(leads, seconds), _mm256_set_m128i(load(2), load(0)));
+    const __m256i second_eighths =
+        _mm256_shuffle_epi8(_mm256_unpackhi_epi8(leads, seconds), _mm256_set_m128i(load(3), load(1)));
+    int32_t count = 0;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output), _mm256_castsi256_si128(first_eighths));
+    count += kept[0]->count;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + count), _mm256_castsi256_si128(second_eighths));
+    count += kept[1]->count;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + count), _mm256_extracti128_si256(first_eighths, 1));
+    count += kept[2]->count;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + count), _mm256_extracti128_si256(second_eighths, 1));
+    return count + kept[3]->count;
 }
 
-// Converts 64 bytes at a time while 64 are left and the room for 128. Text
-// is mostly all ASCII or mixed for long stretches, so the one test per 64
-// bytes goes the same way most of the time.
-[[gnu::target("ssse3")]] void SpreadLatin1(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
-                                           int32_t& position, int32_t& produced) {
+// Converts 128 bytes at a time while 128 are left and the room for 256.
+// Text tends to be all ASCII or mixed for long stretches, and over this many
+// bytes the one test goes the same way most of the time.
+[[gnu::target("avx2")]] void SpreadLatin1(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                                          int32_t& position, int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    for (; length - in >= 64 && capacity - out >= 128; in += 64) {
-        __m128i blocks[4];
-        for (int i = 0; i < 4; ++i) blocks[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + in + 16 * i));
-        const __m128i any = _mm_or_si128(_mm_or_si128(blocks[0], blocks[1]), _mm_or_si128(blocks[2], blocks[3]));
-        if (_mm_movemask_epi8(any) == 0) {
-            for (int i = 0; i < 4; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(output + out + 16 * i), blocks[i]);
-            out += 64;
+    for (; length - in >= 128 && capacity - out >= 256; in += 128) {
+        __m256i blocks[4];
+        for (int i = 0; i < 4; ++i) blocks[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + in + 32 * i));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(blocks[0], blocks[1]), _mm256_or_si256(blocks[2], blocks[3]));
+        if (_mm256_movemask_epi8(any) == 0) {
+            for (int i = 0; i < 4; ++i)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(output + out + 32 * i), blocks[i]);
+            out += 128;
             continue;
         }
-        for (int i = 0; i < 4; ++i) out += Spread16(blocks[i], output + out);
+        for (int i = 0; i < 4; ++i) out += Spread32(blocks[i], output + out);
     }
     position = in;
     produced = out;
 }
+
 #endif
 
 template <SourceSet kSource>
