@@ -23,6 +23,9 @@ struct CdrFileRec {
     int32_t write_error;
     // File offset of buffer[0].
     int64_t buffer_offset;
+    // Reading: the file's size once asked for, else -1. A document does not
+    // change while it is read, and readers ask for its end again and again.
+    int64_t read_size;
     // Reading: the next byte to hand out and the end of the valid bytes.
     size_t read_next;
     size_t read_end;
@@ -69,12 +72,12 @@ void NoteWriteFailure(CdrFileRec& file) {
         size_t remaining = wanted - copied;
         if (remaining >= CdrFileRec::kBufferSize) {
             // Large reads skip the buffer rather than copy through it.
-            int64_t got = os::ReadSome(file.os_file, destination + copied, remaining);
+            int64_t got = os::ReadAt(file.os_file, file.buffer_offset, destination + copied, remaining);
             if (got <= 0) break;
             file.buffer_offset += got;
             copied += static_cast<size_t>(got);
         } else {
-            int64_t got = os::ReadSome(file.os_file, file.buffer, CdrFileRec::kBufferSize);
+            int64_t got = os::ReadAt(file.os_file, file.buffer_offset, file.buffer, CdrFileRec::kBufferSize);
             if (got <= 0) break;
             file.read_end = static_cast<size_t>(got);
         }
@@ -107,10 +110,11 @@ void NoteWriteFailure(CdrFileRec& file) {
     return !file.write_failed;
 }
 
-// Size of the file with everything written so far; moves the system's position.
+// Size of the file with everything written so far.
 [[nodiscard]] int64_t FileSize(CdrFileRec& file) {
-    if (file.writing && !FlushWrites(file)) return -1;
-    return os::SeekFile(file.os_file, 0, os::SeekOrigin::End);
+    if (file.writing) return FlushWrites(file) ? os::FileSize(file.os_file) : -1;
+    if (file.read_size < 0) file.read_size = os::FileSize(file.os_file);
+    return file.read_size;
 }
 
 [[nodiscard]] bool MoveWithinReadBuffer(CdrFileRec& file, int64_t target) {
@@ -122,9 +126,11 @@ void NoteWriteFailure(CdrFileRec& file) {
     return true;
 }
 
+// Reads say where they read from, so only a file being written has a system
+// position to move.
 [[nodiscard]] bool MoveTo(CdrFileRec& file, int64_t target) {
-    if (file.writing && !FlushWrites(file)) return false;
-    if (os::SeekFile(file.os_file, target, os::SeekOrigin::Start) < 0) return false;
+    if (file.writing && (!FlushWrites(file) || os::SeekFile(file.os_file, target, os::SeekOrigin::Start) < 0))
+        return false;
     file.read_next = file.read_end = 0;
     file.buffer_offset = target;
     return true;
@@ -177,6 +183,7 @@ CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
     file->write_failed = false;
     file->write_error = 0;
     file->buffer_offset = 0;
+    file->read_size = -1;
     file->read_next = file->read_end = 0;
     file->write_fill = 0;
     return file;
@@ -236,9 +243,7 @@ int32_t QM_CALL CdrSeek(CdrFile file, int32_t offset, int32_t origin) {
         return -1;
     }
     if (target < 0) return -1;
-    // Asking for the size moved the system's file position, so only the other
-    // origins may stay inside the buffer.
-    if (origin != 2 && MoveWithinReadBuffer(*file, target)) return 0;
+    if (MoveWithinReadBuffer(*file, target)) return 0;
     return MoveTo(*file, target) ? 0 : -1;
 }
 

@@ -30,10 +30,13 @@ void CloseFile(FileHandle file);
 [[nodiscard]] bool SameFile(const char* first, const char* second);
 void DeleteFileAt(const char* path);
 
-// Bytes read, 0 at the end of the file, -1 on failure.
-[[nodiscard]] int64_t ReadSome(FileHandle file, void* buffer, size_t size);
+// Bytes read from offset on, 0 at the end of the file, -1 on failure. The
+// file's position is not used.
+[[nodiscard]] int64_t ReadAt(FileHandle file, int64_t offset, void* buffer, size_t size);
 // True when every byte was written.
 [[nodiscard]] bool WriteAll(FileHandle file, const void* bytes, size_t size);
+// The file's size, without moving its position; -1 on failure.
+[[nodiscard]] int64_t FileSize(FileHandle file);
 // The new offset from the start of the file, or -1 on failure.
 [[nodiscard]] int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin);
 

@@ -20,10 +20,10 @@ namespace {
     return fd;
 }
 
-// Keeps a descriptor only when it is a regular file. O_NONBLOCK, with which it
-// was opened so that a FIFO without a writer could not stall the open, has no
-// effect on a regular file and is left set.
-[[nodiscard]] FileHandle OnlyRegularFile(int fd) {
+// Keeps a descriptor only when it is a regular file, and gives its size.
+// O_NONBLOCK, with which it was opened so that a FIFO without a writer could
+// not stall the open, has no effect on a regular file and is left set.
+[[nodiscard]] FileHandle OnlyRegularFile(int fd, off_t* size = nullptr) {
     if (fd < 0) return kNoFile;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -31,6 +31,7 @@ namespace {
         errno = EINVAL;
         return kNoFile;
     }
+    if (size != nullptr) *size = info.st_size;
     return fd;
 }
 
@@ -40,12 +41,17 @@ FileHandle OpenForReading(const char* path) {
     return OnlyRegularFile(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
-// Emptied only once it is known to be a regular file of ours to write.
+// Emptied only once it is known to be a regular file of ours to write. A file
+// that is empty already (a new one, or a temporary name just taken) is left
+// alone: truncating it would make ext4 write its data out at close, and a
+// temporary file unlinked soon after would then wait for that write and for
+// the freeing of its blocks.
 FileHandle CreateOrTruncate(const char* path) {
+    off_t size = 0;
     const FileHandle file =
-        OnlyRegularFile(OpenRetrying(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        OnlyRegularFile(OpenRetrying(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), &size);
     if (file == kNoFile) return kNoFile;
-    if (::ftruncate(static_cast<int>(file), 0) != 0) {
+    if (size != 0 && ::ftruncate(static_cast<int>(file), 0) != 0) {
         ::close(static_cast<int>(file));
         return kNoFile;
     }
@@ -72,9 +78,9 @@ bool SameFile(const char* first, const char* second) {
 
 int32_t LastError() { return errno != 0 ? errno : EIO; }
 
-int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
+int64_t ReadAt(FileHandle file, int64_t offset, void* buffer, size_t size) {
     ssize_t got;
-    do got = ::read(static_cast<int>(file), buffer, size);
+    do got = ::pread(static_cast<int>(file), buffer, size, static_cast<off_t>(offset));
     while (got < 0 && errno == EINTR);
     return got;
 }
@@ -90,6 +96,11 @@ bool WriteAll(FileHandle file, const void* bytes, size_t size) {
         size -= static_cast<size_t>(put);
     }
     return true;
+}
+
+int64_t FileSize(FileHandle file) {
+    struct stat info {};
+    return ::fstat(static_cast<int>(file), &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
 }
 
 int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin) {

@@ -94,10 +94,15 @@ int32_t LastError() {
     return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
 }
 
-int64_t ReadSome(FileHandle file, void* buffer, size_t size) {
+int64_t ReadAt(FileHandle file, int64_t offset, void* buffer, size_t size) {
     DWORD got = 0;
     DWORD wanted = static_cast<DWORD>(size < kLargestPiece ? size : kLargestPiece);
-    if (!ReadFile(ToHandle(file), buffer, wanted, &got, nullptr)) return -1;
+    // On a handle opened for synchronous use, the offset says where the read
+    // starts; at or past the end it fails with ERROR_HANDLE_EOF.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    if (!ReadFile(ToHandle(file), buffer, wanted, &got, &at)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     return got;
 }
 
@@ -115,6 +120,11 @@ bool WriteAll(FileHandle file, const void* bytes, size_t size) {
         size -= put;
     }
     return true;
+}
+
+int64_t FileSize(FileHandle file) {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(ToHandle(file), &size) ? size.QuadPart : -1;
 }
 
 int64_t SeekFile(FileHandle file, int64_t offset, SeekOrigin origin) {

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SeekCase{"PastEndThenNothing", 0, kSize + 10, CDR_SEEK_CURRENT, true, -1},
                     SeekCase{"FromStart", 70000, 123, 0, true, 123},
                     SeekCase{"FromEnd", 10, -1, 2, true, kSize - 1},
+                    SeekCase{"FromEndInsideBuffer", kDocumentSize - 10, -20, 2, true, kSize - 20},
+                    SeekCase{"FromEndToTheEnd", 10, 0, 2, true, -1},
                     SeekCase{"FromEndBeforeStartFails", 10, -kSize - 1, 2, false, 10},
                     SeekCase{"UnknownOriginFails", 7, 1, 9, false, 7}),
     [](const testing::TestParamInfo<SeekCase>& info) { return info.param.name; });
