@@ -35,6 +35,12 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrFlushFile(CdrFile file);              
 /* Items transferred; below 1 is failure (end of input, error or a null handle). */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file);        /* 5103 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file); /* 5104 */
+/* The position (bytes from the start) that the last file this thread opened
+ * for reading had reached when it was closed; -1 when the thread has closed
+ * none. Read right after a reader's call on the same thread, it tells how far
+ * the reader got in its document: a reader closes the document it was given
+ * after any it opened inside it. */
+QM_NODISCARD QM_EXPORT int64_t QM_CALL CdrLastReadPosition(void);                                  /* 5110 */
 #define CDR_SEEK_CURRENT 1
 /* 0 on success. Only CDR_SEEK_CURRENT is used by the filter; 0 (from the
  * start) and 2 (from the end) are accepted too. */

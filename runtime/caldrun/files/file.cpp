@@ -36,6 +36,11 @@ struct CdrFileRec {
 
 namespace {
 
+// Where the last file this thread read was when it was closed. A reader runs
+// on its caller's thread, so its caller can learn from this how far the
+// reader got in the document; the reader's own calls stay as they are.
+thread_local int64_t last_read_position = -1;
+
 [[nodiscard]] int64_t LogicalPosition(const CdrFileRec& file) {
     return file.buffer_offset + static_cast<int64_t>(file.writing ? file.write_fill : file.read_next);
 }
@@ -203,9 +208,12 @@ int32_t QM_CALL CdrIsSameFile(const char* first, const char* second) {
 void QM_CALL CdrCloseFile(CdrFile file) {
     if (file == nullptr) return;
     if (file->writing) (void)FlushWrites(*file);
+    if (!file->writing) last_read_position = LogicalPosition(*file);
     os::CloseFile(file->os_file);
     std::free(file);
 }
+
+int64_t QM_CALL CdrLastReadPosition(void) { return last_read_position; }
 
 int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file) {
     // The filter's usual call: one byte that is already in the buffer. A file

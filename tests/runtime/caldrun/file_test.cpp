@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "contracts/caldrun.h"
@@ -133,6 +134,29 @@ INSTANTIATE_TEST_SUITE_P(
                     SeekCase{"FromEndBeforeStartFails", 10, -kSize - 1, 2, false, 10},
                     SeekCase{"UnknownOriginFails", 7, 1, 9, false, 7}),
     [](const testing::TestParamInfo<SeekCase>& info) { return info.param.name; });
+
+// What a caller learns of how far its reader got: the place the last file
+// closed on its thread had reached, seeks included; files written and other
+// threads' files leave it.
+TEST(CaldrunFile, TheLastReadPositionIsWhereThisThreadsLastReadFileWasClosed) {
+    ScratchFolder scratch;
+    const std::string document = scratch.WriteFile("doc", PatternBytes(kDocumentSize));
+    auto read_and_close = [&](size_t bytes, int32_t seek) {
+        CdrFile file = CdrOpenFile(document.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        for (size_t i = 0; i < bytes; ++i) ASSERT_NE(ReadOneByte(file), -1);
+        ASSERT_EQ(CdrSeek(file, seek, CDR_SEEK_CURRENT), 0);
+        CdrCloseFile(file);
+    };
+    read_and_close(70000, -5);
+    EXPECT_EQ(CdrLastReadPosition(), 69995);
+    CdrCloseFile(CdrOpenFile(scratch.PathOf("out").c_str(), "wb"));
+    std::thread([&] { read_and_close(10, 0); }).join();
+    EXPECT_EQ(CdrLastReadPosition(), 69995) << "a file written, another thread's file";
+    std::thread([&] { EXPECT_EQ(CdrLastReadPosition(), -1) << "a thread that closed none"; }).join();
+    read_and_close(3, 0);
+    EXPECT_EQ(CdrLastReadPosition(), 3);
+}
 
 TEST(CaldrunFile, WrittenBytesReadBackInOrder) {
     ScratchFolder scratch;
