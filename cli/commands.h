@@ -24,8 +24,9 @@ inline constexpr int kExitUsage = 2;
 // standard output.
 [[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher);
 
-// Why a document's text could not be had, from a dispatcher code.
-[[nodiscard]] std::wstring FailureText(int32_t code);
+// Why a document's text could not be had, from a dispatcher code; for a
+// damaged document, where the damage was found when that is known.
+[[nodiscard]] std::wstring FailureText(int32_t code, int64_t damaged_at = -1);
 // Damaged documents: the text up to the damage could be kept.
 [[nodiscard]] bool IsDamage(int32_t code);
 

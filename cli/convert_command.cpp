@@ -192,13 +192,16 @@ private:
             return result;
         }
         if (extraction.code != 0 && (!IsDamage(extraction.code) || !options_.salvage || extraction.bytes == 0))
-            return Failed(result, FailureText(extraction.code), extraction.code);
+            return Failed(result, FailureText(extraction.code, extraction.damaged_at), extraction.code);
         if (extraction.code == 0 && options_.strict_encoding && extraction.substituted > 0)
             return Failed(result, Say(Msg::StrictEncoding, {std::to_wstring(extraction.substituted), encoding_}),
                           extraction.code);
         if (!output.Commit()) return Failed(result, CannotWrite(job, output), QM_ERR_CANT_WRITE);
         result.outcome = extraction.code == 0 ? Outcome::Converted : Outcome::Damaged;
-        if (result.outcome == Outcome::Damaged) result.message = Say(Msg::DamagedKept);
+        if (result.outcome == Outcome::Damaged)
+            result.message = extraction.damaged_at >= 0
+                                 ? Say(Msg::DamagedAtKept, {std::to_wstring(extraction.damaged_at)})
+                                 : Say(Msg::DamagedKept);
         return result;
     }
 
@@ -340,12 +343,12 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
             const bool kept = result.outcome == Outcome::Converted || result.outcome == Outcome::Damaged;
             report->Add({job.document.path, kept ? job.output : L"", result.kind, OutcomeName(result.outcome), result.code,
                          result.extraction.bytes, result.extraction.substituted,
-                         result.extraction.embedded_passed_over, result.message});
+                         result.extraction.embedded_passed_over, result.extraction.damaged_at, result.message});
         }
     }
     for (const PathProblem& problem : gathering.problems) {
         ++counts[Outcome::Failed];
-        if (report) report->Add({problem.path, L"", L"", "failed", QM_ERR_FILE_NOT_FOUND, 0, 0, 0, problem.text});
+        if (report) report->Add({problem.path, L"", L"", "failed", QM_ERR_FILE_NOT_FOUND, 0, 0, 0, -1, problem.text});
     }
     const int report_failure = report ? report->Close() : 0;
     if (report_failure != 0)

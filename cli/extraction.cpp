@@ -1,5 +1,10 @@
 #include "cli/extraction.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/commands.h"
 #include "cli/texts.h"
 #include "contracts/caldrun.h"
 #include "contracts/merrow.h"
@@ -46,6 +51,15 @@ const KindText kKindTexts[] = {
     {"Apple Works PT", Msg::KindPainting},       {"Apple Works PR", Msg::KindPresentation},
 };
 
+// How far the reader got in the document it gave up on: the place it had
+// reached, or the end when it had been sent past it.
+int64_t ReachedByte(const std::string& reader_path) {
+    const int64_t position = CdrLastReadPosition();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(reader_path), error);
+    return error || position < 0 ? position : std::min(position, static_cast<int64_t>(size));
+}
+
 }  // namespace
 
 Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, const TextRequest& request,
@@ -61,6 +75,8 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, c
     const uint32_t substituted_before = CdrSubstitutedCount();
     extraction.code =
         dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures, request.source_text_code);
+    // Read at once, on this thread: the next read-only file closed here moves it.
+    if (IsDamage(extraction.code)) extraction.damaged_at = ReachedByte(reader_path);
     MerrowReleaseStream(stream);
     extraction.substituted = CdrSubstitutedCount() - substituted_before;
     extraction.embedded_passed_over = embedded_failures;

@@ -31,6 +31,7 @@ struct Extraction {
     uint64_t bytes = 0;             // written, line ends included
     uint32_t substituted = 0;       // characters that became '?'
     int embedded_passed_over = 0;   // embedded documents that could not be read
+    int64_t damaged_at = -1;        // damaged: the byte of the document its reader had reached
 };
 
 // Writes the text into writer; a damaged document leaves the text read

@@ -8,7 +8,7 @@
 
 namespace quillmark::cli {
 
-std::wstring FailureText(int32_t code) {
+std::wstring FailureText(int32_t code, int64_t damaged_at) {
     switch (code) {
         case QM_ERR_FILE_NOT_FOUND: return Say(Msg::NoSuchFile);
         case QM_ERR_CANT_DETECT_FILE:
@@ -18,13 +18,15 @@ std::wstring FailureText(int32_t code) {
         case QM_ERR_NO_TEXT: return Say(Msg::NoText);
         default: break;
     }
-    if (IsDamage(code)) return Say(Msg::Damaged);
+    if (IsDamage(code)) return damaged_at >= 0 ? Say(Msg::DamagedAt, {std::to_wstring(damaged_at)}) : Say(Msg::Damaged);
     return Say(Msg::ConvertFailed, {std::to_wstring(code)});
 }
 
+// A text run that cannot be read is most often a document cut short in its
+// text: the text before it is as good as that of any other damage.
 bool IsDamage(int32_t code) {
     return code == QM_ERR_FORMAT || code == QM_ERR_INVALID_FILE || code == QM_ERR_MAX_LOOP ||
-           code == QM_ERR_COMPRESSED_DATA;
+           code == QM_ERR_COMPRESSED_DATA || code == QM_ERR_CANT_READ;
 }
 
 void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }

@@ -47,6 +47,7 @@ void ReportFile::Add(const ReportEntry& entry) {
                              ", \"bytes\": " + std::to_string(entry.bytes) +
                              ", \"substituted\": " + std::to_string(entry.substituted) +
                              ", \"embedded_passed_over\": " + std::to_string(entry.embedded_passed_over) +
+                             ", \"damaged_at\": " + (entry.damaged_at < 0 ? std::string("null") : std::to_string(entry.damaged_at)) +
                              ", \"message\": " + JsonString(entry.message) + "}\n";
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() && error_number_ == 0)

@@ -18,6 +18,7 @@ struct ReportEntry {
     uint64_t bytes;
     uint32_t substituted;
     int embedded_passed_over;
+    int64_t damaged_at;   // -1 when not damaged, or not known
     std::wstring message;
 };
 

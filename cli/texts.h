@@ -19,6 +19,8 @@ enum class Msg {
     NoTextOfKind,        // {0}: a kind in words
     Damaged,             // text read so far dropped
     DamagedKept,         // with --salvage
+    DamagedAt,           // {0}: the byte; text read so far dropped
+    DamagedAtKept,       // {0}: the byte; with --salvage
     CannotRead,          // {0}: reason
     CannotWrite,         // {0}: path, {1}: reason
     CannotMakeFolder,    // {0}: path, {1}: reason

@@ -1,6 +1,7 @@
 // Batches that tell the truth: exit status and summary, folders mirrored
 // under -o with a name of its own for every document, damaged documents,
 // the report, lists of files, and the real documents.
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -78,16 +79,65 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     EXPECT_TRUE(Contains(nothing.err, "no AppleWorks documents found")) << nothing.err;
 }
 
+// The byte after "damaged at byte " in a message, or -1.
+long long DamagedAt(const std::string& message) {
+    const std::string before = "damaged at byte ";
+    const size_t at = message.find(before);
+    return at == std::string::npos ? -1 : std::atoll(message.c_str() + at + before.size());
+}
+
 TEST_F(CliTest, SalvageKeepsTheTextOfADamagedDocument) {
     WriteDocument("docs/damaged.cwk", Damaged());
     const Outcome salvaged = Run({"convert", "--salvage", "-o", Path("out"), Path("docs/damaged.cwk")});
     EXPECT_EQ(salvaged.status, 1);
-    EXPECT_TRUE(Contains(salvaged.err, "damaged.cwk: damaged: the text read so far was kept")) << salvaged.err;
+    EXPECT_TRUE(Contains(salvaged.err, "damaged.cwk: damaged at byte ")) << salvaged.err;
+    EXPECT_TRUE(Contains(salvaged.err, ": the text read so far was kept\n")) << salvaged.err;
+    const long long damaged_at = DamagedAt(salvaged.err);
+    EXPECT_GT(damaged_at, 0);
+    EXPECT_LE(damaged_at, static_cast<long long>(scratch.Read("docs/damaged.cwk").size()));
     EXPECT_EQ(scratch.Read("out/damaged.txt"), Eol("Readable part.\n\n"));
     const Outcome cat = Run({"cat", Path("docs/damaged.cwk")});
     EXPECT_EQ(cat.status, 1);
     EXPECT_EQ(cat.out, Eol("Readable part.\n\n"));
-    EXPECT_TRUE(Contains(cat.err, "damaged.cwk: damaged (text read so far kept with --salvage)")) << cat.err;
+    EXPECT_TRUE(Contains(cat.err, "damaged.cwk: damaged")) << cat.err;
+    EXPECT_TRUE(Contains(cat.err, "(text read so far kept with --salvage)")) << cat.err;
+}
+
+// A document cut short is damaged where it ends, also when the cut comes
+// after an embedded document, whose own reading (from a smaller temporary
+// file) must not be what is reported.
+TEST_F(CliTest, ADocumentCutShortIsDamagedAtItsEnd) {
+    const std::string letter = scratch.Read("docs/letter.cwk");
+    const std::string report = scratch.Read("docs/report-with-note.cwk");
+    const size_t after_embedded = report.find("After the embedded");
+    ASSERT_NE(after_embedded, std::string::npos);
+    const struct {
+        std::string name;
+        std::string bytes;
+        bool salvage;
+        std::string said;
+        std::string text_kept;  // empty: no text file
+    } cases[] = {
+        // In the zone directory, before any text.
+        {"letter-cut", letter.substr(0, letter.size() * 2 / 3), false, " (text read so far kept with --salvage)",
+         ""},
+        // In a text run after the embedded document.
+        {"report-cut", report.substr(0, after_embedded), true, ": the text read so far was kept",
+         "This paragraph lives in an embedded document."},
+    };
+    for (const auto& c : cases) {
+        scratch.Write("cut/" + c.name + ".cwk", c.bytes);
+        std::vector<std::string> arguments = {"convert", "--report", Path("report.jsonl"), "-o", Path("out"),
+                                              Path("cut/" + c.name + ".cwk")};
+        if (c.salvage) arguments.insert(arguments.begin() + 1, "--salvage");
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 1) << c.name;
+        const std::string at = std::to_string(c.bytes.size());
+        EXPECT_TRUE(Contains(outcome.err, c.name + ".cwk: damaged at byte " + at + c.said)) << outcome.err;
+        EXPECT_TRUE(Contains(scratch.Read("report.jsonl"), "\"damaged_at\": " + at + ", ")) << scratch.Read("report.jsonl");
+        if (c.text_kept.empty()) EXPECT_FALSE(std::filesystem::exists(Path("out/" + c.name + ".txt"))) << c.name;
+        else EXPECT_TRUE(Contains(scratch.Read("out/" + c.name + ".txt"), c.text_kept)) << c.name;
+    }
 }
 
 // Three doc.cwk in different folders once gave one doc.txt and exit 0.
@@ -141,7 +191,11 @@ TEST_F(CliTest, TheReportHasALineForEveryDocument) {
                                    "AppleWorks 6\", \"result\": \"converted\", \"code\": 0, \"bytes\": " +
                                    std::to_string(japanese_text.size()) + ", \"substituted\": 21"))
         << lines[0];
+    EXPECT_TRUE(Contains(lines[0], "\"damaged_at\": null, ")) << lines[0];
     EXPECT_TRUE(Contains(lines[1], "\"output\": null") && Contains(lines[1], "\"result\": \"failed\", \"code\": 3000"))
+        << lines[1];
+    EXPECT_TRUE(Contains(lines[1], "\"damaged_at\": " + std::to_string(DamagedAt(lines[1])) + ", ") &&
+                DamagedAt(lines[1]) > 0)
         << lines[1];
     EXPECT_TRUE(Contains(lines[2], "\"result\": \"no text\", \"code\": 3003") &&
                 Contains(lines[2], "\"message\": \"no text (a drawing document)\""))

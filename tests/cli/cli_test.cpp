@@ -90,10 +90,12 @@ TEST_F(CliTest, MessagesNameThePathAndTheReasonInThreeLanguages) {
     drawing.header.kind = awbuilder::DocumentKind::Drawing;
     drawing.AddObjectZone({awbuilder::PlainObject()});
     WriteDocument("docs/drawing.cwk", drawing);
+    const std::string letter = scratch.Read("docs/letter.cwk");
+    scratch.Write("docs/cut.cwk", letter.substr(0, 1000));
     const struct {
         const char* lang;
         std::string file;
-        const char* said;
+        std::string said;
     } cases[] = {
         {"en", "docs/missing.cwk", "missing.cwk: no such file or folder"},
         {"ja", "docs/missing.cwk", "missing.cwk: ファイルまたはフォルダが見つかりません"},
@@ -104,6 +106,9 @@ TEST_F(CliTest, MessagesNameThePathAndTheReasonInThreeLanguages) {
         {"en", "docs/drawing.cwk", "drawing.cwk: no text (a drawing document)"},
         {"ja", "docs/drawing.cwk", "drawing.cwk: テキストがありません（ドローの文書）"},
         {"zh", "docs/drawing.cwk", "drawing.cwk: 没有文本（绘图文档）"},
+        {"en", "docs/cut.cwk", "cut.cwk: damaged at byte 1000 (text read so far kept with --salvage)"},
+        {"ja", "docs/cut.cwk", "cut.cwk: 文書が 1000 バイト目で壊れています（--salvage で読めた部分のテキストを残せます）"},
+        {"zh", "docs/cut.cwk", "cut.cwk: 文档在第 1000 字节处损坏（使用 --salvage 可保留已读出的文本）"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run({"convert", "--lang", c.lang, "-o", Path("out"), Path(c.file)});
