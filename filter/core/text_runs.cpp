@@ -93,7 +93,8 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
 // Text of a single-byte set has no second bytes to spare, so every byte is
 // mapped, 32 at a time without a branch: text has a tab or a paragraph end
 // every hundred bytes or so, too often for a test to be cheaper than the
-// work. Gives how many bytes were mapped.
+// work. Gives how many bytes were mapped. The 32-byte values stay in
+// registers: the Windows compiler cannot align a stack slot for one.
 [[gnu::target("avx2")]] int32_t MapWholeBlocks(uint8_t* bytes, int32_t count) {
     // The codes the map changes are all below 0x10 but 0xD0; a shuffle
     // looks the low ones up by their low four bits.

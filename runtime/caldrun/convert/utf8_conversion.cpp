@@ -68,7 +68,8 @@ constexpr int32_t kMostWrittenPastCount = 16;
 // its second-highest bit cleared. Where the processor has AVX2 that is done
 // 32 bytes at a time: each byte is spread into such a pair, and a byte
 // shuffle chosen by the pattern of high bytes keeps both bytes of a pair or
-// only the second.
+// only the second. The 32-byte values stay in registers: the Windows
+// compiler cannot align a stack slot for one, so a spilled value would fault.
 [[nodiscard]] bool Latin1IsItsOwnCodePoints() {
     for (int byte = 0; byte < 256; ++byte)
         if (kRepertoire[kLatin1Bytes[byte]] != byte) return false;
