@@ -136,8 +136,9 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrAttachSource(CdrConverterState* state,
                                                         const char* source_name);                  /* 7006 */
 /* An id for CdrLoadInput; negative for an unknown source set. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingId(const char* source_name, int32_t first_header_word); /* 2402 */
-/* Copies length bytes into the scratch block (length + 16 bytes) and makes it
- * the input of this thread's next CdrConvert. */
+/* Makes length bytes the input of this thread's next CdrConvert. The bytes
+ * are read where they stand, so they must stay as they are until then; the
+ * scratch block (length + 16 bytes) is not written. */
 QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2403 */
 /* Converts the loaded input into the output area; 0 on success. A character
  * the target cannot hold becomes the substitution character, never a failure,
@@ -154,8 +155,9 @@ QM_NODISCARD QM_EXPORT uint32_t QM_CALL CdrSubstitutedCount(void);              
 /* The largest count of this thread's last conversion's output, at most budget
  * and converted_length, that ends on a whole character of its target (for
  * the ISO-2022 targets: where the text is back in ASCII); 0 when this thread's
- * last conversion failed or there was none. The unconverted text and the name
- * are not needed: the last conversion kept where its output may be cut. */
+ * last conversion failed or there was none. unconverted must be that
+ * conversion's input: it is converted again to find the places. The name is
+ * not needed. */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrClipToBudget(const void* unconverted, int32_t converted_length,
                                                         uint32_t budget, const char* text_encoding); /* 9001 */
 /* Writes the charset name for a numeric code into buffer; 0 on success. The
