@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/commands.h"
@@ -55,19 +56,20 @@ std::wstring NameKey(std::wstring path) {
 // Each document's text file: beside it, or under -o with the folders below
 // a folder named mirrored. Two documents of a run never share a name: a
 // later one gets "_2", "_3" ... before ".txt".
-std::vector<Job> PlanOutputs(const std::vector<FoundDocument>& documents, const Options& options, Clock& clock) {
+std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
     std::vector<Job> jobs;
-    std::set<std::wstring> taken;
-    for (const FoundDocument& document : documents) {
-        const std::wstring folder = options.output_folder
-                                        ? platform::WithTrailingSeparator(*options.output_folder) + document.relative_folder
-                                        : FolderOf(document.path);
+    jobs.reserve(documents.size());
+    std::unordered_set<std::wstring> taken;
+    taken.reserve(documents.size());
+    const std::wstring top = options.output_folder ? platform::WithTrailingSeparator(*options.output_folder) : L"";
+    for (FoundDocument& document : documents) {
+        const std::wstring folder = options.output_folder ? top + document.relative_folder : FolderOf(document.path);
         const std::wstring explicit_name =
             options.add_time ? TimeSuffixedName(NameOf(document.path), clock.LocalNow()) : L"";
         std::wstring output = BuildOutputPath(folder, document.path, explicit_name);
         const std::wstring stem = output.substr(0, output.size() - 4);
         for (int n = 2; !taken.insert(NameKey(output)).second; ++n) output = stem + L"_" + std::to_wstring(n) + L".txt";
-        jobs.push_back({document, output});
+        jobs.push_back({std::move(document), std::move(output)});
     }
     return jobs;
 }
@@ -321,7 +323,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
 
     SystemClock clock;
     const TextRequest request = MakeTextRequest(options, *encoding);
-    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(gathering.documents, options, clock));
+    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(std::move(gathering.documents), options, clock));
     for (const PathProblem& problem : gathering.problems) ReportProblem(problem.path, problem.text);
     {
         const StopSignals signals;

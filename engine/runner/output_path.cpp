@@ -16,10 +16,10 @@ size_t NameStart(const std::wstring& path) {
 }
 
 // Only a dot inside the last component starts an extension.
-std::wstring WithTextExtension(const std::wstring& path) {
+std::wstring WithTextExtension(std::wstring path) {
     const size_t dot = path.rfind(L'.');
-    const bool has_extension = dot != std::wstring::npos && dot >= NameStart(path);
-    return (has_extension ? path.substr(0, dot) : path) + L".txt";
+    if (dot != std::wstring::npos && dot >= NameStart(path)) path.resize(dot);
+    return path += L".txt";
 }
 
 }  // namespace
