@@ -9,6 +9,8 @@
 //   ostrel_filter_bench [MEGABYTES [BIG_MEGABYTES]]   (50 and 200 by default)
 //   ostrel_filter_bench documents FOLDER   (writes western.cwk and japanese.cwk there)
 //   ostrel_filter_bench extract DOCUMENT SOURCE_TEXT_CODE [ROUNDS]   (for a profiler)
+//   ostrel_filter_bench processes [ROUNDS [QUILLMARK...]]   (the whole-process part alone, with other
+//       builds of quillmark taking turns beside this one's)
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -198,44 +200,62 @@ bool RunQuietly(const std::vector<std::string>& arguments) {
     return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whole processes vary more than anything in one process: the median of
-// many runs, with the fastest beside it.
+// Whole processes vary more than anything in one process, and a shared
+// machine drifts: the commands take turns, and each gets the median of its
+// runs with the fastest beside it.
 struct ProcessTiming {
     double median_wall = 0;
     double fastest_wall = 0;
     double median_cpu = 0;
 };
 
-ProcessTiming TimeProcesses(int rounds, const std::vector<std::string>& arguments) {
-    std::vector<double> walls, cpus;
+std::vector<ProcessTiming> TimeProcessesInTurn(int rounds, const std::vector<std::vector<std::string>>& commands) {
+    std::vector<std::vector<double>> walls(commands.size()), cpus(commands.size());
     for (int round = 0; round < rounds; ++round) {
-        const Clock::time_point start = Clock::now();
-        const double cpu_start = CpuSeconds(RUSAGE_CHILDREN);
-        if (!RunQuietly(arguments)) return {};
-        walls.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        cpus.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu_start);
+        for (size_t i = 0; i < commands.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            const double cpu_start = CpuSeconds(RUSAGE_CHILDREN);
+            if (!RunQuietly(commands[i])) return {};
+            walls[i].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            cpus[i].push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu_start);
+        }
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], walls.front(), cpus[cpus.size() / 2]};
+    std::vector<ProcessTiming> timings;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        std::sort(walls[i].begin(), walls[i].end());
+        std::sort(cpus[i].begin(), cpus[i].end());
+        timings.push_back({walls[i][walls[i].size() / 2], walls[i].front(), cpus[i][cpus[i].size() / 2]});
+    }
+    return timings;
 }
 
-void ReportWholeProcess(const char* name, const std::string& document, const std::string& quillmark) {
+// `quillmark cat` of the document by each given program, in turn with `cat`.
+void ReportWholeProcess(const char* name, const std::string& document, const std::vector<std::string>& quillmarks,
+                        int rounds) {
     if (!std::filesystem::exists(document)) {
         std::printf("%s: not found, skipped\n", name);
         return;
     }
-    constexpr int kRounds = 200;
-    const ProcessTiming cat = TimeProcesses(kRounds, {"/bin/cat", document});
-    const ProcessTiming quillmark_cat = TimeProcesses(kRounds, {quillmark, "cat", document});
+    std::vector<std::vector<std::string>> commands{{"/bin/cat", document}};
+    for (const std::string& quillmark : quillmarks) commands.push_back({quillmark, "cat", document});
+    const std::vector<ProcessTiming> timings = TimeProcessesInTurn(rounds, commands);
+    if (timings.empty()) {
+        std::printf("%s: a process failed, skipped\n", name);
+        return;
+    }
     std::printf("quillmark cat of %s (%.0f KB), %d processes each (goal: at most 2 ms wall)\n", name,
-                static_cast<double>(std::filesystem::file_size(document)) / 1e3, kRounds);
-    std::printf("  wall, median: quillmark cat %.2f ms, cat %.2f ms, ratio %.2f\n", quillmark_cat.median_wall * 1e3,
-                cat.median_wall * 1e3, quillmark_cat.median_wall / cat.median_wall);
-    std::printf("  wall, fastest: quillmark cat %.2f ms, cat %.2f ms\n", quillmark_cat.fastest_wall * 1e3,
-                cat.fastest_wall * 1e3);
-    std::printf("  cpu, median: quillmark cat %.2f ms, cat %.2f ms\n", quillmark_cat.median_cpu * 1e3,
-                cat.median_cpu * 1e3);
+                static_cast<double>(std::filesystem::file_size(document)) / 1e3, rounds);
+    const ProcessTiming& cat = timings.front();
+    for (size_t i = 1; i < timings.size(); ++i) {
+        const ProcessTiming& quillmark = timings[i];
+        if (quillmarks.size() > 1) std::printf("  %s\n", quillmarks[i - 1].c_str());
+        std::printf("  wall, median: quillmark cat %.2f ms, cat %.2f ms, ratio %.2f\n", quillmark.median_wall * 1e3,
+                    cat.median_wall * 1e3, quillmark.median_wall / cat.median_wall);
+        std::printf("  wall, fastest: quillmark cat %.2f ms, cat %.2f ms\n", quillmark.fastest_wall * 1e3,
+                    cat.fastest_wall * 1e3);
+        std::printf("  cpu, median: quillmark cat %.2f ms, cat %.2f ms\n", quillmark.median_cpu * 1e3,
+                    cat.median_cpu * 1e3);
+    }
 }
 
 void ReportPeakMemory(const char* name, const std::string& document, const std::string& folder) {
@@ -264,10 +284,35 @@ int ExtractForProfile(int argc, char** argv) {
     return result == QM_OK ? 0 : 1;
 }
 
+constexpr int kProcessRounds = 200;
+
+// Both documents of the whole-process part, each by every given program.
+void ReportWholeProcesses(const std::string& small, const std::vector<std::string>& quillmarks, int rounds) {
+    ReportWholeProcess("alice_6.2.9_osx.cwk", std::string(QM_CORPUS_DIR) + "/alice_6.2.9_osx.cwk", quillmarks, rounds);
+    ReportWholeProcess("a builder document", small, quillmarks, rounds);
+}
+
+// The whole-process part alone; other builds of quillmark, when given, take
+// their turns beside this one's.
+int CompareWholeProcesses(int argc, char** argv) {
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : kProcessRounds;
+    if (rounds < 1) return 2;
+    std::vector<std::string> quillmarks{ProgramFolder() + "/quillmark"};
+    for (int i = 3; i < argc; ++i) quillmarks.push_back(argv[i]);
+    const std::string folder = (std::filesystem::temp_directory_path() / "ostrel-bench-processes").string();
+    std::filesystem::create_directories(folder);
+    const std::string small = folder + "/small.cwk";
+    if (!WriteTextDocument(small, 200 * 1000, WesternText)) return 1;
+    ReportWholeProcesses(small, quillmarks, rounds);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "extract") == 0) return ExtractForProfile(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "processes") == 0) return CompareWholeProcesses(argc, argv);
     if (argc > 2 && std::strcmp(argv[1], "documents") == 0) {
         const std::string folder = argv[2];
         return WriteTextDocument(folder + "/western.cwk", 50 * 1000 * 1000, WesternText) &&
@@ -297,9 +342,7 @@ int main(int argc, char** argv) {
     ReportThroughput("Western text, Latin-1 to UTF-8", western, QM_SOURCE_TEXT_LATIN1, folder);
     ReportThroughput("Japanese text, Shift-JIS to UTF-8", japanese, QM_SOURCE_TEXT_SHIFT_JIS, folder);
 
-    const std::string quillmark = ProgramFolder() + "/quillmark";
-    ReportWholeProcess("alice_6.2.9_osx.cwk", std::string(QM_CORPUS_DIR) + "/alice_6.2.9_osx.cwk", quillmark);
-    ReportWholeProcess("a builder document", small, quillmark);
+    ReportWholeProcesses(small, {ProgramFolder() + "/quillmark"}, kProcessRounds);
     std::filesystem::remove_all(folder);
     return 0;
 }
