@@ -1,6 +1,11 @@
 #include "cli/line_ends.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillmark::cli {
 
@@ -10,12 +15,22 @@ constexpr uint32_t kCr = 0x0D;
 constexpr uint32_t kLf = 0x0A;
 constexpr uint32_t kByteOrderMark = 0xFEFF;
 // The reader hands the text over a paragraph or a cell at a time; the sink
-// gets it in pieces of about this size, one system call each.
+// gets it in pieces of this size, one system call each.
 constexpr size_t kSinkPiece = 64 * 1024;
 
 // The next CR or LF byte, end when there is none. Most of a text holds no
-// line end, so it looks at eight bytes at a time.
+// line end, so it looks at sixteen bytes at a time (eight without SSE2,
+// which every x86-64 has).
 const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found != 0) return at + __builtin_ctz(static_cast<unsigned>(found));
+    }
+#else
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHighBits = 0x8080808080808080u;
     auto holds = [](uint64_t word, uint8_t byte) {
@@ -27,6 +42,7 @@ const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
         std::memcpy(&word, at, sizeof word);
         if (holds(word, kCr) || holds(word, kLf)) break;
     }
+#endif
     while (at < end && *at != kCr && *at != kLf) ++at;
     return at;
 }
@@ -34,7 +50,11 @@ const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
 }  // namespace
 
 LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink)
-    : unit_size_(unit_size), big_endian_(big_endian), line_end_(line_end), sink_(std::move(sink)) {}
+    : unit_size_(unit_size),
+      big_endian_(big_endian),
+      line_end_(line_end),
+      sink_(std::move(sink)),
+      piece_(std::make_unique_for_overwrite<uint8_t[]>(kSinkPiece)) {}
 
 uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
     uint32_t value = 0;
@@ -42,11 +62,36 @@ uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
     return value;
 }
 
-void LineEndWriter::PutUnit(uint32_t unit) {
-    for (int i = 0; i < unit_size_; ++i) {
-        const int shift = 8 * (big_endian_ ? unit_size_ - 1 - i : i);
-        out_ += static_cast<char>((unit >> shift) & 0xFF);
+// Into the piece, handing each full piece to the sink. Once the sink has
+// failed, the rest of the Write is dropped.
+void LineEndWriter::Append(const uint8_t* bytes, size_t length) {
+    if (sink_failed_) return;
+    if (length <= kSinkPiece - held_) {  // nearly always: a line, or a line end
+        std::memcpy(piece_.get() + held_, bytes, length);
+        held_ += length;
+        return;
     }
+    while (length > 0) {
+        if (held_ == kSinkPiece && !Flush()) {
+            sink_failed_ = true;
+            return;
+        }
+        const size_t taken = std::min(length, kSinkPiece - held_);
+        std::memcpy(piece_.get() + held_, bytes, taken);
+        held_ += taken;
+        bytes += taken;
+        length -= taken;
+    }
+}
+
+void LineEndWriter::PutUnit(uint32_t unit) {
+    if (unit_size_ == 1 && held_ < kSinkPiece && !sink_failed_) {
+        piece_[held_++] = static_cast<uint8_t>(unit);
+        return;
+    }
+    uint8_t bytes[4];
+    for (int i = 0; i < unit_size_; ++i) bytes[i] = static_cast<uint8_t>(unit >> (8 * (big_endian_ ? unit_size_ - 1 - i : i)));
+    Append(bytes, static_cast<size_t>(unit_size_));
 }
 
 void LineEndWriter::PutLineEnd() {
@@ -64,7 +109,7 @@ void LineEndWriter::TakeLineEnd(uint32_t unit) {
 // Units that hold no line end, as they came.
 void LineEndWriter::TakeText(const uint8_t* begin, const uint8_t* end) {
     if (begin == end) return;
-    out_.append(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+    Append(begin, static_cast<size_t>(end - begin));
     // The byte-order mark is no text of its own.
     const bool only_mark = !wrote_text_ && unit_size_ > 1 && end - begin == unit_size_ && UnitValue(begin) == kByteOrderMark;
     if (!only_mark) {
@@ -85,6 +130,7 @@ void LineEndWriter::TakeUnit(const uint8_t* unit) {
 }
 
 bool LineEndWriter::Write(const void* bytes, size_t length) {
+    sink_failed_ = false;
     const auto* in = static_cast<const uint8_t*>(bytes);
     const uint8_t* const in_end = in + length;
     // First the unit cut at the end of the last piece.
@@ -99,12 +145,12 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
     // The text between line ends goes on in runs.
     const uint8_t* run = in;
     if (unit == 1) {
-        for (const uint8_t* at; (at = NextLineEndByte(run, whole_end)) < whole_end; run = at + 1) {
+        for (const uint8_t* at; !sink_failed_ && (at = NextLineEndByte(run, whole_end)) < whole_end; run = at + 1) {
             TakeText(run, at);
             TakeLineEnd(*at);
         }
     } else {
-        for (const uint8_t* at = in; at < whole_end; at += unit) {
+        for (const uint8_t* at = in; !sink_failed_ && at < whole_end; at += unit) {
             const uint32_t value = UnitValue(at);
             if (value != kCr && value != kLf) continue;
             TakeText(run, at);
@@ -114,23 +160,24 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
     }
     TakeText(run, whole_end);
     for (const uint8_t* rest = whole_end; rest < in_end; ++rest) partial_[partial_size_++] = *rest;
-    return out_.size() < kSinkPiece || Flush();
+    return !sink_failed_;
 }
 
 bool LineEndWriter::Finish() {
-    if (!has_text_ && bytes_written_ == 0) out_.clear();
+    sink_failed_ = false;
+    if (!has_text_ && bytes_written_ == 0) held_ = 0;
     if (!at_line_start_) PutLineEnd();
     // A cut unit at the very end cannot be a line end: it goes out as it came.
-    out_.append(reinterpret_cast<const char*>(partial_), static_cast<size_t>(partial_size_));
+    Append(partial_, static_cast<size_t>(partial_size_));
     partial_size_ = 0;
-    return Flush();
+    return !sink_failed_ && Flush();
 }
 
 bool LineEndWriter::Flush() {
-    if (out_.empty()) return true;
-    const bool written = sink_(out_.data(), out_.size());
-    if (written) bytes_written_ += out_.size();
-    out_.clear();
+    if (held_ == 0) return true;
+    const bool written = sink_(reinterpret_cast<const char*>(piece_.get()), held_);
+    if (written) bytes_written_ += held_;
+    held_ = 0;
     return written;
 }
 

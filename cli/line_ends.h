@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 
 namespace quillmark::cli {
 
@@ -37,6 +37,7 @@ public:
 
 private:
     [[nodiscard]] uint32_t UnitValue(const uint8_t* unit) const;
+    void Append(const uint8_t* bytes, size_t length);
     void PutUnit(uint32_t unit);
     void PutLineEnd();
     void TakeLineEnd(uint32_t unit);
@@ -48,7 +49,9 @@ private:
     bool big_endian_;
     LineEnd line_end_;
     Sink sink_;
-    std::string out_;
+    std::unique_ptr<uint8_t[]> piece_;  // what the sink gets next
+    size_t held_ = 0;                   // bytes in piece_
+    bool sink_failed_ = false;          // in this Write: the rest of its text is dropped
     uint8_t partial_[4] = {};
     int partial_size_ = 0;
     bool after_cr_ = false;        // the last unit was a CR (a following LF belongs to it)
