@@ -23,15 +23,16 @@ namespace quillmark::cli {
 
 namespace {
 
-// Opens the document and tells its kind; the reason it cannot be read
-// otherwise (with the dispatcher's code, or 0 for a system failure).
+// The document opened, and its kind where the command needs it; the reason
+// it cannot be read otherwise (with the dispatcher's code, or 0 for a system
+// failure).
 struct OpenedDocument {
     SourceFile source;
     DocumentKind kind;
     std::wstring problem;
 };
 
-void OpenDocument(Dispatcher& dispatcher, const std::wstring& path, OpenedDocument& document) {
+void OpenDocument(const std::wstring& path, OpenedDocument& document) {
     const SourceFile::Problem problem = path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path);
     switch (problem) {
         case SourceFile::Problem::None: break;
@@ -41,10 +42,12 @@ void OpenDocument(Dispatcher& dispatcher, const std::wstring& path, OpenedDocume
             document.problem = Say(Msg::CannotRead, {SystemReason(document.source.ErrorNumber())});
             return;
     }
-    if (document.source.ReaderPath().empty()) {
-        document.problem = Say(Msg::PathRefused);
-        return;
-    }
+    if (document.source.ReaderPath().empty()) document.problem = Say(Msg::PathRefused);
+}
+
+void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, OpenedDocument& document) {
+    OpenDocument(path, document);
+    if (!document.problem.empty()) return;
     document.kind = DetectKind(dispatcher, document.source.ReaderPath());
     if (document.kind.code != 0) document.problem = FailureText(document.kind.code);
 }
@@ -74,7 +77,7 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
     for (size_t i = 0; i < options.paths.size(); ++i) {
         const std::wstring& path = options.paths[i];
         OpenedDocument document;
-        OpenDocument(dispatcher, path, document);
+        OpenDocumentOfKind(dispatcher, path, document);
         if (document.problem.empty()) {
             *properties = {};
             const int32_t result = dispatcher.GetProperty(document.source.ReaderPath().c_str(), request, *properties,
@@ -110,7 +113,7 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
     int status = 0;
     for (const std::wstring& path : options.paths) {
         OpenedDocument document;
-        OpenDocument(dispatcher, path, document);
+        OpenDocumentOfKind(dispatcher, path, document);
         if (!document.problem.empty()) {
             status = kExitFailed;
             ReportProblem(Shown(path), document.problem);
@@ -134,9 +137,11 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
 #endif
     int status = 0;
     for (const std::wstring& path : options.paths) {
+        // The kind is asked for only to name it when there is no text: the
+        // extraction itself refuses what is no document, with the same
+        // codes, and a protected document with the same message.
         OpenedDocument document;
-        OpenDocument(dispatcher, path, document);
-        if (document.problem.empty() && document.kind.protection != 0) document.problem = Say(Msg::Protected);
+        OpenDocument(path, document);
         if (!document.problem.empty()) {
             status = kExitFailed;
             ReportProblem(Shown(path), document.problem);
@@ -151,7 +156,10 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
-            if (!quiet) ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(document.kind.name)}));
+            if (!quiet) {
+                const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
+                ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(kind.name)}));
+            }
         } else if (extraction.code != 0) {
             status = kExitFailed;
             ReportProblem(Shown(path), FailureText(extraction.code));
