@@ -1,6 +1,7 @@
 #include "dispatcher/text_sample.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +18,7 @@ constexpr int kRunTableBlock = 4;          // the zone's blocks before it are no
 constexpr size_t kRunTableEntryBytes = 10;
 constexpr size_t kRunLengthOffset = 4;     // in a run table entry
 constexpr size_t kSignatureEnd = 8;
+constexpr size_t kRunLengthBatch = 1024;   // run lengths taken from the table at a time
 
 [[nodiscard]] uint32_t Word32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
@@ -128,11 +130,12 @@ struct SampleSink {
     size_t taken = 0;
 };
 
-// The text zone whose "DSET" tag stands at tag: its runs go to sink. The run
-// table has a source of its own because the runs it lists follow it, maybe
-// further than one window reaches. Returns where reading stopped.
+// The text zone whose "DSET" tag stands at tag: its runs go to sink. The
+// runs follow the run table, maybe further than one window reaches, so their
+// lengths are taken from the table a batch at a time before the runs are
+// read. Returns where reading stopped.
 template <typename Source>
-size_t SampleTextZone(Source& data, Source& table, size_t tag, SampleSink& sink) {
+size_t SampleTextZone(Source& data, size_t tag, SampleSink& sink) {
     size_t at = tag + 4;
     const uint8_t* word = data.View(at, 4);
     if (word == nullptr) return at;
@@ -155,24 +158,37 @@ size_t SampleTextZone(Source& data, Source& table, size_t tag, SampleSink& sink)
     const size_t run_count = block_length / kRunTableEntryBytes;
     at = run_table + block_length;
 
-    for (size_t run = 0; run < run_count && sink.taken < sink.max_text; ++run) {
-        const uint8_t* run_entry = table.View(run_table + run * kRunTableEntryBytes + kRunLengthOffset, 2);
-        if (run_entry == nullptr) return at;
-        const uint16_t run_length = Word16(run_entry);
-        word = data.View(at, 4);
-        if (word == nullptr || Word32(word) != run_length || !data.Has(at + 4, run_length)) return at;
-        const size_t taken = std::min<size_t>(run_length, sink.max_text - sink.taken);
-        const uint8_t* text = data.View(at + 4, taken);
-        if (text == nullptr) return at;
-        sink.take(text, taken);
-        sink.taken += taken;
-        at += 4 + run_length;
+    std::array<uint16_t, kRunLengthBatch> lengths;
+    for (size_t run = 0; run < run_count && sink.taken < sink.max_text;) {
+        size_t batch = 0;
+        bool table_whole = true;
+        for (; batch < lengths.size() && run + batch < run_count; ++batch) {
+            const uint8_t* run_entry =
+                data.View(run_table + (run + batch) * kRunTableEntryBytes + kRunLengthOffset, 2);
+            if (run_entry == nullptr) {
+                table_whole = false;
+                break;
+            }
+            lengths[batch] = Word16(run_entry);
+        }
+        for (size_t i = 0; i < batch && sink.taken < sink.max_text; ++i, ++run) {
+            const uint16_t run_length = lengths[i];
+            word = data.View(at, 4);
+            if (word == nullptr || Word32(word) != run_length || !data.Has(at + 4, run_length)) return at;
+            const size_t taken = std::min<size_t>(run_length, sink.max_text - sink.taken);
+            const uint8_t* text = data.View(at + 4, taken);
+            if (text == nullptr) return at;
+            sink.take(text, taken);
+            sink.taken += taken;
+            at += 4 + run_length;
+        }
+        if (!table_whole) return at;
     }
     return at;
 }
 
 template <typename Source>
-void SampleFrom(Source& data, Source& table, const TakeText& take, size_t max_text) {
+void SampleFrom(Source& data, const TakeText& take, size_t max_text) {
     constexpr std::string_view kTag = "DSET";
     SampleSink sink{take, max_text};
     size_t at = 0;
@@ -186,7 +202,7 @@ void SampleFrom(Source& data, Source& table, const TakeText& take, size_t max_te
             continue;
         }
         at += found;
-        at = std::max(at + 1, SampleTextZone(data, table, at, sink));
+        at = std::max(at + 1, SampleTextZone(data, at, sink));
     }
 }
 
@@ -198,7 +214,7 @@ Bytes SampleText(const Bytes& start, size_t max_text) {
     const auto append = [&sample](const uint8_t* text, size_t count) {
         sample.insert(sample.end(), text, text + count);
     };
-    SampleFrom(bytes, bytes, append, max_text);
+    SampleFrom(bytes, append, max_text);
     return sample;
 }
 
@@ -207,10 +223,9 @@ int32_t SampleDocumentText(const char* path, const TakeText& take, size_t max_te
     if (const int32_t result = OpenDocument(path, file); result != QM_OK) return result;
     SampledFile sampled(file.get());
     FileWindow data(sampled);
-    FileWindow table(sampled);
     const uint8_t* header = data.View(0, kSignatureEnd);
     if (header == nullptr || !HasSignature(header, kSignatureEnd)) return QM_ERR_CANT_DETECT_FILE;
-    SampleFrom(data, table, take, max_text);
+    SampleFrom(data, take, max_text);
     return QM_OK;
 }
 
