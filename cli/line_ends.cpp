@@ -15,8 +15,10 @@ constexpr uint32_t kCr = 0x0D;
 constexpr uint32_t kLf = 0x0A;
 constexpr uint32_t kByteOrderMark = 0xFEFF;
 // The reader hands the text over a paragraph or a cell at a time; the sink
-// gets it in pieces of this size, one system call each.
-constexpr size_t kSinkPiece = 64 * 1024;
+// gets it in pieces of this size, one system call each. Small enough to stay
+// in the cache and to cost a short process few fresh pages, large enough
+// that the system calls do not count.
+constexpr size_t kSinkPiece = 16 * 1024;
 
 // The next CR or LF byte, end when there is none. Most of a text holds no
 // line end, so it looks at sixteen bytes at a time (eight without SSE2,
