@@ -32,6 +32,13 @@ if(NOT WIN32)
   set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
   # RUNPATH, so programs in the build tree find the libraries without a library path.
   add_link_options(-Wl,--enable-new-dtags)
+  # Relative relocations packed (DT_RELR): at each start the loader reads a
+  # few hundred bytes instead of tens of kilobytes of relocation entries.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" QM_LINKER_PACKS_RELOCATIONS)
+  if(QM_LINKER_PACKS_RELOCATIONS)
+    add_link_options(LINKER:-z,pack-relative-relocs)
+  endif()
   set(CMAKE_BUILD_RPATH "${QM_LIB_DIR}")
   set(CMAKE_SKIP_BUILD_RPATH OFF)
   set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)
