@@ -56,6 +56,10 @@ if(NOT WIN32)
     add_link_options(-static-libstdc++ -static-libgcc)
     # The runtime's symbols stay inside each library.
     add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:--exclude-libs,ALL>")
+    # Only the parts of the runtime that are used: its long double number
+    # printing, among the rest, would otherwise have the filter load the maths
+    # library at every start.
+    add_link_options(LINKER:--gc-sections)
   endif()
 else()
   # The Windows folder must run on a machine without a MinGW runtime.
