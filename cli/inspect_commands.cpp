@@ -162,7 +162,7 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
             }
         } else if (extraction.code != 0) {
             status = kExitFailed;
-            ReportProblem(Shown(path), FailureText(extraction.code));
+            ReportProblem(Shown(path), FailureText(extraction.code, extraction.damaged_at));
         }
         if (extraction.substituted > 0) {
             const std::wstring count = std::to_wstring(extraction.substituted);

@@ -8,6 +8,7 @@
 #include <immintrin.h>
 #endif
 
+#include "contracts/cpu_features.h"
 #include "contracts/result_codes.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
@@ -86,7 +87,7 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
 
 #if defined(__SSE2__)
 [[nodiscard]] bool CanMapWholeBlocks() {
-    static const bool kCan = __builtin_cpu_supports("avx2");
+    static const bool kCan = QmProcessorHasAvx2();
     return kCan;
 }
 

@@ -99,7 +99,7 @@ TEST_F(CliTest, SalvageKeepsTheTextOfADamagedDocument) {
     const Outcome cat = Run({"cat", Path("docs/damaged.cwk")});
     EXPECT_EQ(cat.status, 1);
     EXPECT_EQ(cat.out, Eol("Readable part.\n\n"));
-    EXPECT_TRUE(Contains(cat.err, "damaged.cwk: damaged")) << cat.err;
+    EXPECT_TRUE(Contains(cat.err, "damaged.cwk: damaged at byte " + std::to_string(damaged_at) + " ")) << cat.err;
     EXPECT_TRUE(Contains(cat.err, "(text read so far kept with --salvage)")) << cat.err;
 }
 

@@ -21,6 +21,10 @@
 
 namespace quillmark::testing {
 
+#if defined(_WIN32)
+inline constexpr int kCannotStart = 9009;
+#endif
+
 inline std::string Quoted(const std::string& text) {
     std::string quoted(1, '"');
     quoted += text;
@@ -110,8 +114,12 @@ protected:
         command = Quoted(command);  // cmd /c drops the outer quotes
 #endif
         Outcome outcome;
-        const int raw = std::system(command.c_str());
+        int raw = std::system(command.c_str());
 #if defined(_WIN32)
+        // 9009 is the command interpreter's "cannot start it", which Wine
+        // gives now and then when many processes start at once; a missing
+        // program fails the second time too.
+        if (raw == kCannotStart) raw = std::system(command.c_str());
         outcome.status = raw;
 #else
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,5 +1,6 @@
 #include "runtime/caldrun/convert/utf8_conversion.h"
 
+#include "contracts/cpu_features.h"
 #include "runtime/caldrun/convert/source_decoder.h"
 
 #include <array>
@@ -77,7 +78,7 @@ constexpr int32_t kMostWrittenPastCount = 16;
 }
 
 [[nodiscard]] bool CanSpreadLatin1() {
-    static const bool kCan = __builtin_cpu_supports("avx2") && Latin1IsItsOwnCodePoints();
+    static const bool kCan = QmProcessorHasAvx2() && Latin1IsItsOwnCodePoints();
     return kCan;
 }
 
