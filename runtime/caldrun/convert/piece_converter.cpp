@@ -34,7 +34,7 @@ public:
     }
 
     [[nodiscard]] bool Put(uint16_t index) {
-        if (index == kUndefinedByte) index = kQuestionMarkIndex;
+        index = WrittenIndex(index);
         bool written = false;
         switch (target_.form) {
             case TargetForm::Ucs2: written = PutUnit(kRepertoire[index], 2); break;

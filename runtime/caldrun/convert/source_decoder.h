@@ -21,6 +21,12 @@ namespace caldrun::convert {
     return kWindows31jBytes;
 }
 
+// The index a writer writes for a decoded one: a byte that is no character
+// becomes the substitution character.
+[[nodiscard]] inline uint16_t WrittenIndex(uint16_t index) {
+    return index == kUndefinedByte ? kQuestionMarkIndex : index;
+}
+
 // The repertoire index of the character at position, which moves past it.
 // Requires position < length.
 [[nodiscard]] inline uint16_t DecodeNext(SourceSet set, const uint8_t* bytes, int32_t length, int32_t& position) {

@@ -21,7 +21,7 @@ constexpr int32_t kRoomOfAStep = 16;
 constexpr int32_t kMostWrittenPastCount = 16;
 
 [[nodiscard]] const Utf8Code& CodeOf(uint16_t index) {
-    return kRepertoireUtf8[index == kUndefinedByte ? kQuestionMarkIndex : index];
+    return kRepertoireUtf8[WrittenIndex(index)];
 }
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
