@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,7 +69,11 @@ double TimeShell(std::string command, const fs::path& output) {
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double seconds = Seconds(start);
-    if (status != 0) std::fprintf(stderr, "batch_bench: %s ended with %d\n", command.c_str(), status);
+    if (status != 0) {
+        std::fprintf(stderr, "batch_bench: %s ended with %d\n", command.c_str(), status);
+        std::ifstream log(output.parent_path() / "log");
+        for (std::string line; std::getline(log, line);) std::fprintf(stderr, "  %s\n", line.c_str());
+    }
     return seconds;
 }
 

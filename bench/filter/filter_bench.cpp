@@ -40,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kZoneTextSize = 1 << 20;
 constexpr size_t kCopyBufferSize = 64 * 1024;
+constexpr int kThroughputRounds = 7;
 
 // Wall and processor time of one measured action.
 struct Timing {
@@ -54,22 +55,20 @@ double CpuSeconds(int who) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The fastest of rounds for wall and processor time each: the least disturbed
-// figure on a busy machine. Taken the same way for both sides of a ratio.
-// Every round writes a new file: replacing the previous round's output would
-// also time the file system dropping it, which is not the work measured.
+// Keeps the fastest wall and processor time of the rounds seen: the least
+// disturbed figure on a busy machine. Taken the same way for both sides of a
+// ratio. Every round writes a new file: replacing the previous round's
+// output would also time the file system dropping it, which is not the work
+// measured.
 template <typename Action>
-Timing Fastest(int rounds, int who, const std::string& output, Action action) {
-    Timing best{1e30, 1e30};
-    for (int round = 0; round < rounds; ++round) {
-        std::filesystem::remove(output);
-        const Clock::time_point start = Clock::now();
-        const double cpu_start = CpuSeconds(who);
-        if (!action()) return {};
-        best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
-        best.cpu = std::min(best.cpu, CpuSeconds(who) - cpu_start);
-    }
-    return best;
+[[nodiscard]] bool TimeRound(const std::string& output, Action action, Timing& best) {
+    std::filesystem::remove(output);
+    const Clock::time_point start = Clock::now();
+    const double cpu_start = CpuSeconds(RUSAGE_SELF);
+    if (!action()) return false;
+    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
+    best.cpu = std::min(best.cpu, CpuSeconds(RUSAGE_SELF) - cpu_start);
+    return true;
 }
 
 // Peak resident memory in KiB; resettable through /proc/self/clear_refs.
@@ -168,13 +167,19 @@ double Megabytes(uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
 void ReportThroughput(const char* name, const std::string& source, uint16_t source_text_code,
                       const std::string& folder) {
     const std::string output = folder + "/out.txt";
-    int result = QM_OK;
-    const Timing extraction = Fastest(5, RUSAGE_SELF, output, [&] {
-        result = Extract(source, output, source_text_code);
-        return result == QM_OK;
-    });
     const std::string copy_path = folder + "/copy";
-    const Timing copy = Fastest(5, RUSAGE_SELF, copy_path, [&] { return Copy(source, copy_path); });
+    int result = QM_OK;
+    Timing extraction{1e30, 1e30};
+    Timing copy{1e30, 1e30};
+    // The two sides take turns, so that a change in the machine's speed
+    // meets both of them.
+    for (int round = 0; round < kThroughputRounds; ++round) {
+        const bool extracted = TimeRound(output, [&] {
+            result = Extract(source, output, source_text_code);
+            return result == QM_OK;
+        }, extraction);
+        if (!extracted || !TimeRound(copy_path, [&] { return Copy(source, copy_path); }, copy)) break;
+    }
     const double in = Megabytes(std::filesystem::file_size(source));
     const double out = result == QM_OK ? Megabytes(std::filesystem::file_size(output)) : 0;
     std::printf("%s: %.1f MB in, %.1f MB out, result %d (goal: ratio at most 1.5, wall and cpu)\n", name, in, out,
@@ -277,8 +282,11 @@ int ExtractForProfile(int argc, char** argv) {
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 10;
     const std::string output = (std::filesystem::temp_directory_path() / "ostrel-bench-profile.txt").string();
     int result = QM_OK;
-    for (int round = 0; round < rounds && result == QM_OK; ++round)
+    // A new file every round, as in the timed rounds.
+    for (int round = 0; round < rounds && result == QM_OK; ++round) {
+        std::filesystem::remove(output);
         result = Extract(argv[2], output, static_cast<uint16_t>(std::atoi(argv[3])));
+    }
     std::filesystem::remove(output);
     std::printf("result %d\n", result);
     return result == QM_OK ? 0 : 1;
