@@ -56,17 +56,29 @@ TEST_F(CliTest, FilesThatAreNoRegularFilesAreNamedAndNeverWaitedFor) {
 
 // A service manager's SIGTERM, a closed terminal's SIGHUP, Ctrl-C: the run
 // stops, no partial text is left, and the summary says what was not done.
+// The signal must come while the run is under way, whatever the machine's
+// speed: one document's text already exists, and the run asks about it on
+// standard error and waits for the answer on a FIFO the test holds open. The
+// question holds the other workers too, so half the batch is still to do.
 TEST_F(CliTest, ASignalInTheMiddleOfABatchLeavesOnlyWholeTexts) {
     awbuilder::Document large = awbuilder::LargeTextDocument(200 * 1024);
     for (int i = 0; i < 1000; ++i) WriteDocument("batch/doc" + std::to_string(i) + ".cwk", i % 10 == 0 ? large : Note("Note " + std::to_string(i)));
     const std::string expected_large = Run({"cat", Path("batch/doc0.cwk")}).out;
+    ASSERT_EQ(::mkfifo(Path("answers").c_str(), 0600), 0);
     for (const char* signal : {"TERM", "HUP", "INT"}) {
         const std::string out = Path(std::string("out-") + signal);
-        const std::string script = Quoted(QM_QUILLMARK) + " convert -j 4 -o " + Quoted(out) + " " + Quoted(Path("batch")) +
-                                   " 2>" + Quoted(Path("stderr")) + " & pid=$!; " +
-                                   "while [ $(ls " + Quoted(out) + " 2>/dev/null | wc -l) -lt 30 ]; do sleep 0.01; done; " +
-                                   "kill -" + signal + " $pid; wait $pid; echo $? >" + Quoted(Path("stdout"));
+        std::filesystem::create_directories(out);
+        scratch.Write(std::string("out-") + signal + "/doc501.txt", "Note 501\n");  // as the run would write it
+        // The FIFO is opened for writing only after the program has it open for
+        // reading; closing it answers "no" to the question.
+        const std::string script =
+            Quoted(QM_QUILLMARK) + " convert -j 4 --overwrite ask -o " + Quoted(out) + " " + Quoted(Path("batch")) +
+            " <" + Quoted(Path("answers")) + " 2>" + Quoted(Path("stderr")) + " & pid=$!; exec 3>" +
+            Quoted(Path("answers")) + "; " +
+            "for i in $(seq 1 1200); do grep -qF '[y/N]' " + Quoted(Path("stderr")) + " && break; sleep 0.05; done; " +
+            "kill -" + signal + " $pid; exec 3>&-; wait $pid; echo $? >" + Quoted(Path("stdout"));
         const Outcome outcome = Shell(script);
+        ASSERT_TRUE(Contains(outcome.err, "doc501.txt exists: replace it?")) << "the run never asked: " << outcome.err;
         const int status = std::atoi(outcome.out.c_str());
         EXPECT_EQ(status, 128 + (std::string(signal) == "TERM" ? 15 : std::string(signal) == "HUP" ? 1 : 2)) << signal;
         EXPECT_TRUE(Contains(outcome.err, "quillmark: interrupted: ")) << outcome.err;
