@@ -5,53 +5,83 @@
 #                         single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
 #                         document-properties|help-documents|more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
+# Each run has an X server on a display number of its own, a copy of the
+# prepared Wine prefix (so its own wineserver and single-instance name) and a
+# copy of the program folder (so its own "setting.ini"): runs never meet.
+# Every step waits for something the screen shows, within a generous bound;
+# a step that runs out of time prints what the screen and the program showed.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dist="$(cd "$1" && pwd)"
 reference="$(cd "$2" && pwd)"
 case_name="$3"
 
-if [ -z "${QM_GUI_UNDER_XVFB:-}" ]; then
-  exec env QM_GUI_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
 source "$here/../../../scripts/wine-env"
-# A Wine server left from earlier programs may belong to no display: wait for it to go.
-timeout 30 wineserver -w || true
-
-# Another Quillmark in the same Wine prefix holds the single-instance name, and every start
-# here would only show "Program has been running.". Wait for it a while, then skip.
-other_quillmark_in_prefix() {
-  local pid
-  for pid in $(pgrep -f 'Quillmark\.exe' 2>/dev/null); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
-  done
-  return 1
-}
-for _ in $(seq 1 60); do
-  other_quillmark_in_prefix || break
-  sleep 1
-done
-if other_quillmark_in_prefix; then
-  echo "SKIP: another Quillmark.exe runs in the Wine prefix $WINEPREFIX"
-  exit 77
-fi
-
 work="$(mktemp -d /tmp/qmgui.XXXXXX)"
 pids=()
-# Every case starts without the program folder's settings file; the one there is put back afterwards.
-if [ -f "$dist/setting.ini" ]; then mv "$dist/setting.ini" "$work/kept-setting.ini"; fi
+xvfb_pid=""
+root_window=""
+prepared_prefix="$WINEPREFIX"
 finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -f "$dist/setting.ini"
-  if [ -f "$work/kept-setting.ini" ]; then mv "$work/kept-setting.ini" "$dist/setting.ini"; fi
+  [ -n "${WINEPREFIX:-}" ] && [ "$WINEPREFIX" != "$prepared_prefix" ] && timeout 60 wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${prefix_home:-}" ] && rm -rf "$prefix_home"
   rm -rf "$work"
 }
 trap finish EXIT
+
+# What was on the screen: every visible window, then the program's output.
+describe_screen() {
+  echo "visible windows:"
+  local id
+  for id in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+    [ "$id" = "$root_window" ] && continue
+    local WIDTH=? HEIGHT=? X=? Y=?
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+    echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\" ${WIDTH}x${HEIGHT}+$X+$Y"
+  done
+  local out
+  for out in "$work"/*.out; do
+    [ -s "$out" ] && [ "$out" != "$work/xvfb.out" ] || continue
+    echo "output of $(basename "$out" .out):"
+    tail -n 20 "$out" | sed 's/^/  /'
+  done
+}
 fail() {
   import -window root "/tmp/quillmark-gui-$case_name-failure.png" 2>/dev/null
   echo "FAIL: $* (the screen is in /tmp/quillmark-gui-$case_name-failure.png)"
+  describe_screen
   exit 1
 }
+# Polls a condition until it holds; false when the bound passes first.
+wait_until() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# An X server on a display that it picks itself and names when it is ready.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+read -r -t 60 display_number <"$work/display" || fail "Xvfb named no display"
+export DISPLAY=":$display_number"
+# A search by name finds the root window too; it is no window of the program.
+root_window="$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-fA-F]*\).*/\1/p')))"
+
+# The prepared prefix copied, on a memory file system when there is room; the
+# program folder copied beside the work files, without a settings file.
+prefix_home="$(mktemp -d "$( [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -gt 4000000 ] 2>/dev/null &&
+                             echo /dev/shm || echo /tmp)/qmprefix.XXXXXX")"
+cp -a "$prepared_prefix" "$prefix_home/prefix" || fail "cannot copy the Wine prefix $prepared_prefix"
+export WINEPREFIX="$prefix_home/prefix"
+cp -a "$dist" "$work/dist" || fail "cannot copy $dist"
+dist="$work/dist"
+rm -f "$dist/setting.ini"
 
 # Starts Quillmark in the working folder; the exit status lands in $work/<tag>.status.
 start_quillmark() {
@@ -59,51 +89,90 @@ start_quillmark() {
   (cd "$work" && env "$@" wine "$dist/Quillmark.exe" >"$work/$tag.out" 2>&1; echo $? >"$work/$tag.status") &
   pids+=($!)
 }
+has_status() { [ -f "$work/$1.status" ]; }
 wait_status() {  # tag seconds
-  for _ in $(seq 1 $(($2 * 4))); do
-    [ -f "$work/$1.status" ] && { cat "$work/$1.status"; return 0; }
-    sleep 0.25
-  done
-  return 1
+  wait_until "$2" has_status "$1" && cat "$work/$1.status"
 }
-main_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name '^x-Quillmark$' 2>/dev/null | head -1
+visible_named() {  # name-pattern: prints the first visible window of that name
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 | grep .
 }
 wait_window_named() {  # name seconds
-  for _ in $(seq 1 $(($2 * 4))); do
-    local id
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.25
-  done
-  return 1
+  wait_until "$2" visible_named "$1" >/dev/null && visible_named "$1"
+}
+no_window_named() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Without a window manager Wine waits about two seconds before it takes a framed window away.
+wait_window_gone() {  # name seconds
+  wait_until "$2" no_window_named "$1"
+}
+# A region of the screen, relative to a window, as raw pixels (no time stamps inside).
+capture() {  # window x y width height file
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  [ -n "${X:-}" ] || return 1
+  import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "ppm:$6" 2>/dev/null
+}
+# Painted and still: two captures a moment apart are alike.
+settled() {  # window x y width height
+  capture "$@" "$work/settle-1.ppm" || return 1
+  sleep 0.3
+  capture "$@" "$work/settle-2.ppm" && cmp -s "$work/settle-1.ppm" "$work/settle-2.ppm"
+}
+wait_settled() {  # window x y width height
+  wait_until 60 settled "$@" || fail "the window $1 did not come to rest ($4x$5 at $2,$3)"
+}
+window_size() {  # window: sets WIDTH and HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+}
+wait_window_settled() {  # window
+  window_size "$1"
+  wait_settled "$1" 0 0 "$WIDTH" "$HEIGHT"
+}
+# Sets $window to the main window once it is painted.
+wait_main_window() {
+  window="$(wait_window_named '^x-Quillmark$' 90)" || fail "no main window"
+  wait_settled "$window" 0 0 600 320
 }
 # Positions inside the 600x320 main window come from our own layout.
 click_at() {  # window x y
+  local X Y
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.5
 }
+right_click_at() {  # window x y
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 3
+}
+window_exists() { xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1"; }
+window_gone() { ! window_exists "$1"; }
 answer_box() {  # window: presses the default button of a message box until the box is gone
-  for _ in $(seq 1 10); do
-    sleep 0.5
+  for _ in 1 2 3; do
+    window_exists "$1" || return 0
+    wait_window_settled "$1"
     xdotool windowfocus "$1" 2>/dev/null || return 0
-    sleep 0.3
     xdotool key Return
-    sleep 0.5
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    xdotool search --onlyvisible --name "." 2>/dev/null | grep -qx "$1" || return 0
+    wait_until 20 window_gone "$1" && return 0
   done
   fail "the message box did not go away"
 }
-# Takes a region of the screen: window x y width height file.
+# Takes a region of the screen once it is at rest: window x y width height file.
 shoot() {
+  wait_settled "$1" "$2" "$3" "$4" "$5"
+  local X Y
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage "$6"
 }
 shoot_window() {  # window file
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$2"
+  window_size "$1"
+  shoot "$1" 0 0 "$WIDTH" "$HEIGHT" "$2"
+}
+# The pixels differing from the reference, and the box around them.
+differing_pixels() {  # reference file
+  compare -metric AE -fuzz 20% "$1" "$2" null: 2>&1
+}
+differing_region() {  # reference file
+  compare -fuzz 20% -highlight-color white -lowlight-color black -compose src "$1" "$2" "$work/diff.png" 2>/dev/null
+  convert "$work/diff.png" -format '%@' info: 2>/dev/null
 }
 # Few pixels may differ (font smoothing); a missing or foreign caption changes hundreds.
 check_image() {  # file reference-name
@@ -113,120 +182,161 @@ check_image() {  # file reference-name
     return 0
   fi
   local differing
-  differing="$(compare -metric AE -fuzz 20% "$reference/$2" "$1" "$work/diff-$2" 2>&1 >/dev/null)"
+  differing="$(differing_pixels "$reference/$2" "$1")"
   echo "$2: $differing pixels differ"
-  [ "${differing%%.*}" -le 150 ] 2>/dev/null || { cp "$1" "/tmp/quillmark-gui-$2"; fail "$2 differs from the reference (screenshot kept in /tmp/quillmark-gui-$2)"; }
+  [ "${differing%%.*}" -le 150 ] 2>/dev/null || {
+    cp "$1" "/tmp/quillmark-gui-$2"
+    fail "$2 differs from the reference in the region $(differing_region "$reference/$2" "$1") (screenshot kept in /tmp/quillmark-gui-$2)"
+  }
+}
+# For a picture that follows the one on screen with no sign in between: the
+# region is taken until it looks like the reference (or the bound passes),
+# then judged as check_image judges it.
+check_image_when_reached() {  # window x y width height file reference-name
+  if [ -z "${QM_GUI_RECORD:-}" ]; then
+    local deadline=$((SECONDS + 60))
+    until shoot "$1" "$2" "$3" "$4" "$5" "$6" && looks_like "$reference/$7" "$6"; do
+      ((SECONDS < deadline)) || break
+    done
+  fi
+  shoot "$1" "$2" "$3" "$4" "$5" "$6"
+  check_image "$6" "$7"
+}
+looks_like() {  # reference file
+  local differing
+  differing="$(differing_pixels "$1" "$2")"
+  [ "${differing%%.*}" -le 150 ] 2>/dev/null
 }
 # Against the reference of another case, which this one never records: same (0) or different (1) as asked.
 expect_like_reference() {  # file reference-name same|different
   local differing
-  differing="$(compare -metric AE -fuzz 20% "$reference/$2" "$1" null: 2>&1)"
+  differing="$(differing_pixels "$reference/$2" "$1")"
   echo "$1 against $2: $differing pixels differ"
-  if [ "${differing%%.*}" -le 150 ] 2>/dev/null; then [ "$3" = same ]; else [ "$3" = different ]; fi ||
-    { cp "$1" "/tmp/quillmark-gui-$2"; fail "$1 is not $3 from $2 (screenshot kept in /tmp/quillmark-gui-$2)"; }
+  if [ "${differing%%.*}" -le 150 ] 2>/dev/null; then [ "$3" = same ]; else [ "$3" = different ]; fi || {
+    cp "$1" "/tmp/quillmark-gui-$2"
+    [ "$3" = same ] && fail "$1 is not like $2: the region $(differing_region "$reference/$2" "$1") differs (screenshot kept in /tmp/quillmark-gui-$2)"
+    fail "$1 is not different from $2 (screenshot kept in /tmp/quillmark-gui-$2)"
+  }
 }
 # The drop-down of a combo: a borderless pop-up at least as wide as the combo
 # (wider when an item's text needs it).
 dropdown_open() {  # width
   local id width
   for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    [ "$id" = "$root_window" ] && continue
     width="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')"
     [ -n "$width" ] && [ "$width" -ge "$1" ] && return 0
   done
   return 1
 }
+no_dropdown() { ! dropdown_open "$1"; }
 # Picks an item of a combo: x y of the combo, its width, the item's y below the combo's top.
 # Two combos may have the same width: the drop-down of the previous choice must be gone first.
 choose_combo_item() {  # window x y width item-offset
   for _ in 1 2 3; do
-    for _ in $(seq 1 20); do dropdown_open "$4" || break; sleep 0.25; done
+    wait_until 30 no_dropdown "$4" || fail "a drop-down stayed open"
     click_at "$1" "$2" "$3"
-    sleep 0.5
-    if dropdown_open "$4"; then
+    if wait_until 20 dropdown_open "$4"; then
+      wait_settled "$1" "$2" "$3" "$4" $(($5 + 14))
       click_at "$1" "$2" $(($3 + $5))
+      wait_until 30 no_dropdown "$4" || fail "the combo's drop-down did not close after the choice"
       return 0
     fi
   done
   fail "the combo's drop-down did not open"
 }
+# The file list of the main window, where added documents show.
+list_region=(7 92 580 150)
+capture_list() {  # window file
+  capture "$1" "${list_region[@]}" "$2"
+}
+list_changed_from() {  # window earlier-capture
+  capture_list "$1" "$work/list-now.ppm" && ! cmp -s "$2" "$work/list-now.ppm"
+}
 # The folder browser has no path field: the tree is walked from "/" by keys, a
-# folder name typed to find it and Right to open it. A folder that yields no
+# folder name typed to find it and Right to open it. The tree looks a typed name
+# up only while the keys come quickly, so each name is typed once the tree has
+# taken the previous key and the look-up is over. A folder that yields no
 # document makes the program say so; then the walk is tried again.
 add_folder() {  # window unix-folder
+  capture_list "$1" "$work/list-before.ppm" || fail "cannot capture the list"
   for _ in 1 2 3; do
     click_at "$1" 123 49                            # "Add folder"
     local browser
-    browser="$(wait_window_named '^Browse for Folder$' 30)" || fail "no folder browser"
-    sleep 1.5
+    browser="$(wait_window_named '^Browse for Folder$' 60)" || fail "no folder browser"
+    wait_window_settled "$browser"
     click_at "$browser" 66 84                       # the "/" item of the tree
+    wait_window_settled "$browser"
     for part in $(echo "${2#/}" | tr '/' ' '); do
       xdotool key Right
-      sleep 0.8
+      wait_window_settled "$browser"
+      sleep 1.5                                     # the look-up of the previous name ends
       xdotool type --delay 80 "$part"
-      sleep 0.8
+      wait_window_settled "$browser"
     done
     xdotool key Return
-    sleep 4
+    wait_window_gone '^Browse for Folder$' 60 || fail "the folder browser did not close"
+    wait_until 90 notice_or_rows "$1" "$work/list-before.ppm" || fail "neither rows nor a notice after adding $2"
     local notice
-    notice="$(xdotool search --onlyvisible --name '^Notice$' 2>/dev/null | head -1)"
-    [ -z "$notice" ] && return 0
+    notice="$(visible_named '^Notice$')"
+    if [ -z "$notice" ]; then
+      wait_settled "$1" "${list_region[@]}"
+      return 0
+    fi
     answer_box "$notice"
   done
   fail "the folder browser did not reach $2"
 }
+notice_or_rows() {  # window earlier-list-capture
+  visible_named '^Notice$' >/dev/null || list_changed_from "$1" "$2"
+}
 close_main() {
   click_at "$1" 582 16
 }
-right_click_at() {  # window x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 3
-  sleep 0.8
-}
 # A pop-up menu: a borderless window of the menus' width (150) and the given height.
-wait_menu() {  # height
-  for _ in $(seq 1 20); do
-    local id
-    for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
-      xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' ' | grep -q "WIDTH=150 HEIGHT=$1 " && { sleep 0.3; return 0; }
-    done
-    sleep 0.25
+menu_of_height() {  # height: prints the menu's window
+  local id
+  for id in $(xdotool search --onlyvisible --name '^$' 2>/dev/null); do
+    xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' ' | grep -q "WIDTH=150 HEIGHT=$1 " && { echo "$id"; return 0; }
   done
-  fail "no menu opened"
+  return 1
+}
+wait_menu() {  # height
+  local menu
+  wait_until 60 menu_of_height "$1" >/dev/null || fail "no menu opened"
+  menu="$(menu_of_height "$1")"
+  wait_settled "$menu" 0 0 150 "$1"
 }
 # The open-file dialog takes a typed path.
 add_file() {  # window windows-path
+  capture_list "$1" "$work/list-before.ppm" || fail "cannot capture the list"
   click_at "$1" 43 49                               # "Add file"
   local chooser
-  chooser="$(wait_window_named '^Open$' 30)" || fail "no file dialog"
-  sleep 1.5
+  chooser="$(wait_window_named '^Open$' 60)" || fail "no file dialog"
+  wait_window_settled "$chooser"
   xdotool type --delay 30 "$2"
   xdotool key Return
-  sleep 2
+  wait_window_gone '^Open$' 60 || fail "the file dialog did not close"
+  wait_until 60 list_changed_from "$1" "$work/list-before.ppm" || fail "$2 did not appear in the list"
+  wait_settled "$1" "${list_region[@]}"
 }
 # A dialog by its window name, shot whole and compared, then closed with the button at x y.
 check_dialog() {  # window-name width height reference close-x close-y
   local dialog
-  dialog="$(wait_window_named "^$1\$" 20)" || fail "no dialog $1"
-  sleep 1
+  dialog="$(wait_window_named "^$1\$" 60)" || fail "no dialog $1"
   shoot "$dialog" 0 0 "$2" "$3" "$work/$4"
   check_image "$work/$4" "$4"
   click_at "$dialog" "$5" "$6"
-  wait_window_gone "^$1\$" 10 || fail "the dialog $1 did not close"
-}
-# Without a window manager Wine takes about two seconds to take a framed window away.
-wait_window_gone() {  # name seconds
-  for _ in $(seq 1 $(($2 * 4))); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.25
-  done
-  return 1
+  wait_window_gone "^$1\$" 60 || fail "the dialog $1 did not close"
 }
 # Items of the main menu, opened by "menubtn" at 518,16 of the main window: 28 pixels each.
 choose_main_menu_item() {  # window index
   click_at "$1" 518 16
   wait_menu 86
   click_at "$1" 548 $((16 + 1 + 28 * $2 + 14))
+  wait_until 60 no_menu 86 || fail "the main menu did not close"
 }
+no_menu() { ! menu_of_height "$1" >/dev/null; }
 # A document whose title and text are Japanese (Shift-JIS), so the dispatcher reads it as Japanese.
 write_japanese_document() {  # path
   printf 'title <94 4e 8e 9f 95 f1 8d 90>\nauthor "Ito"\nkeyword <83 65 83 58 83 67>\ntext\n  run <94 4e 8e 9f 95 f1 8d 90 82 cc 96 7b 95 b6 82 c5 82 b7 81 42>\nend\n' >"$work/title.txt"
@@ -240,8 +350,7 @@ write_work_settings() {
 open_main_in() {  # locale
   write_work_settings
   start_quillmark main LC_ALL="$1" LANG="$1"
-  window="$(main_window)"
-  [ -n "$window" ] || fail "no main window"
+  wait_main_window
 }
 close_main_and_check_exit() {  # window seconds
   close_main "$1"
@@ -249,26 +358,24 @@ close_main_and_check_exit() {  # window seconds
   status="$(wait_status main "$2")" || fail "Quillmark did not end after its close button"
   [ "$status" = 0 ] || fail "exit status $status"
 }
-# Prints a visible window other than the given one whose name matches.
-wait_other_window() {  # window name-pattern seconds
+other_window_named() {  # window name-pattern: prints a visible window other than that one
   local id
-  for _ in $(seq 1 $(($3 * 4))); do
-    for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
-      [ "$id" != "$1" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.25
+  for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
+    [ "$id" != "$1" ] && { echo "$id"; return 0; }
   done
   return 1
+}
+wait_other_window() {  # window name-pattern seconds
+  wait_until "$3" other_window_named "$1" "$2" >/dev/null && other_window_named "$1" "$2"
 }
 
 case "$case_name" in
   screenshot-en|screenshot-cn|screenshot-jp)
     declare -A locales=([screenshot-en]=en_US.UTF-8 [screenshot-cn]=zh_CN.UTF-8 [screenshot-jp]=ja_JP.UTF-8)
     open_main_in "${locales[$case_name]}"
-    sleep 2
     shoot "$window" 0 0 600 320 "$work/main.png"
     check_image "$work/main.png" "main_${case_name#screenshot-}.png"
-    close_main_and_check_exit "$window" 30
+    close_main_and_check_exit "$window" 60
     ;;
 
   # A message box in the language of the window. One whose font lacks the language's
@@ -276,30 +383,27 @@ case "$case_name" in
   message-box-cn|message-box-jp)
     declare -A locales=([message-box-cn]=zh_CN.UTF-8 [message-box-jp]=ja_JP.UTF-8)
     open_main_in "${locales[$case_name]}"
-    sleep 2
     click_at "$window" 550 298                      # "btnExcute" with no output folder: message 244
     # Its title is not ASCII: any other named window.
-    box="$(wait_other_window "$window" . 30)" || fail "no message box"
-    sleep 1
+    box="$(wait_other_window "$window" . 60)" || fail "no message box"
     shoot_window "$box" "$work/box.png"
     check_image "$work/box.png" "message_box_${case_name#message-box-}.png"
     answer_box "$box"
-    close_main_and_check_exit "$window" 30
+    close_main_and_check_exit "$window" 60
     ;;
 
   single-instance)
     start_quillmark first
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
+    wait_main_window
     start_quillmark second
-    box="$(wait_other_window "$window" '^x-Quillmark$' 30)" || fail "the second start showed no message"
+    box="$(wait_other_window "$window" '^x-Quillmark$' 60)" || fail "the second start showed no message"
     answer_box "$box"
-    status="$(wait_status second 30)" || fail "the second copy did not end"
+    status="$(wait_status second 60)" || fail "the second copy did not end"
     [ "$status" = 255 ] || fail "the second copy ended with $status, not -1"
     [ -n "$(xdotool search --onlyvisible --name '^x-Quillmark$' 2>/dev/null)" ] || fail "the first copy is gone"
     [ -f "$work/first.status" ] && fail "the first copy ended"
     close_main "$window"
-    status="$(wait_status first 30)" || fail "the first copy did not end"
+    status="$(wait_status first 60)" || fail "the first copy did not end"
     [ "$status" = 0 ] || fail "the first copy ended with $status"
     ;;
 
@@ -313,7 +417,6 @@ case "$case_name" in
     mkdir -p "$scratch/inner" && echo x >"$scratch/inner/file.txt"
 
     open_main_in en_US.UTF-8
-    sleep 1
     add_folder "$window" "$work/samples"
     click_at "$window" 300 16                       # the caption: the window is active again
     choose_combo_item "$window" 124 265 112 24      # "cmbFolderSet", its first item: beside each document, with the time
@@ -321,8 +424,7 @@ case "$case_name" in
     choose_combo_item "$window" 254 298 140 99      # "ComboUI1", its fourth item: UTF-16
     click_at "$window" 448 298                      # "OptionLittle"
     click_at "$window" 545 298                      # "btnExcute"
-    notice="$(wait_window_named '^Notice$' 120)" || fail "the run did not end"
-    sleep 1
+    notice="$(wait_window_named '^Notice$' 180)" || fail "the run did not end"
     # Until the end notice is answered the window is busy: its settings controls look disabled.
     shoot "$window" 0 248 600 72 "$work/busy.png"
     check_image "$work/busy.png" "controls_during_run.png"
@@ -335,10 +437,9 @@ case "$case_name" in
     iconv -f UTF-16LE -t UTF-8 "$work/samples"/letter.cwk_*.txt | grep -q "quick brown fox" ||
       fail "letter.cwk's text is not in its text file"
     answer_box "$notice"
-    sleep 1.5
-    shoot "$window" 7 92 380 150 "$work/list.png"   # names, encryption states and statuses
-    check_image "$work/list.png" "list_after_run.png"
-    close_main_and_check_exit "$window" 60
+    # Answering the notice resets every status to waiting: names, encryption states and statuses.
+    check_image_when_reached "$window" 7 92 380 150 "$work/list.png" "list_after_run.png"
+    close_main_and_check_exit "$window" 90
     [ -e "$scratch" ] && fail "the scratch folder $scratch is still there"
     ;;
 
@@ -347,11 +448,7 @@ case "$case_name" in
     declare -A locales=([dialogs-en]=en_US.UTF-8 [dialogs-cn]=zh_CN.UTF-8 [dialogs-jp]=ja_JP.UTF-8)
     locale="${locales[$case_name]}"
     lang="${case_name#dialogs-}"
-    write_work_settings
-    start_quillmark main LC_ALL="$locale" LANG="$locale"
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
-    sleep 2
+    open_main_in "$locale"
     # Under Xvfb no window manager gives the menus the keyboard focus, so they are left by choosing an item.
     click_at "$window" 518 16                       # "menubtn": the menu opens at the click
     wait_menu 86
@@ -364,114 +461,98 @@ case "$case_name" in
     shoot "$window" 300 150 150 170 "$work/menu_list_$lang.png"
     check_image "$work/menu_list_$lang.png" "menu_list_$lang.png"
     click_at "$window" 330 $((150 + 1 + 14))        # Move up: nothing to move
+    wait_until 60 no_menu 170 || fail "the list's menu did not close"
     click_at "$window" 497 49                       # "BtnDetailSet"
     check_dialog DetailDialog 340 190 "dialog_encoding_$lang.png" 282 166
     click_at "$window" 566 49                       # "BtnMore"
     check_dialog MoreSetDialog 380 290 "dialog_more_$lang.png" 322 266
     choose_main_menu_item "$window" 1               # Language
     check_dialog Kestlanguage 320 160 "dialog_language_$lang.png" 262 136
-    close_main "$window"
-    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    close_main_and_check_exit "$window" 60
     ;;
 
   language-switch)
     # English to Japanese from the language dialog: the start button's caption changes and the list empties.
     write_japanese_document "$work/title.cwk"
-    write_work_settings
-    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
-    sleep 1
+    open_main_in en_US.UTF-8
     add_file "$window" "$(winepath -w "$work/title.cwk")"
     click_at "$window" 300 16
     shoot "$window" 0 0 600 320 "$work/before.png"
     expect_like_reference "$work/before.png" main_en.png different   # the document is listed
     choose_main_menu_item "$window" 1
-    dialog="$(wait_window_named '^Kestlanguage$' 20)" || fail "no language dialog"
-    sleep 1
+    dialog="$(wait_window_named '^Kestlanguage$' 60)" || fail "no language dialog"
+    wait_settled "$dialog" 0 0 320 160
     choose_combo_item "$dialog" 223 59 162 72      # "LanguageSel", its third item: Japanese
     # Under Xvfb a click where the drop-down just was is lost: "savebtn" is pressed left of that place.
-    sleep 1
+    wait_settled "$dialog" 0 0 320 160
     click_at "$dialog" 134 136                      # "savebtn"
-    wait_window_gone '^Kestlanguage$' 10 || fail "the language dialog is still open"
-    sleep 1
-    shoot "$window" 0 0 600 320 "$work/after.png"
+    wait_window_gone '^Kestlanguage$' 60 || fail "the language dialog is still open"
     # As the program starts in Japanese: Japanese captions ("実行" on the start button) and an empty list.
+    deadline=$((SECONDS + 60))
+    until shoot "$window" 0 0 600 320 "$work/after.png" && looks_like "$reference/main_jp.png" "$work/after.png"; do
+      ((SECONDS < deadline)) || break
+    done
     expect_like_reference "$work/after.png" main_jp.png same
-    close_main "$window"
-    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    close_main_and_check_exit "$window" 60
     ;;
 
   document-properties)
     write_japanese_document "$work/title.cwk"
-    write_work_settings
-    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
-    sleep 1
+    open_main_in en_US.UTF-8
     add_file "$window" "$(winepath -w "$work/title.cwk")"
     right_click_at "$window" 100 102                # the first row
     wait_menu 170
     click_at "$window" 130 $((102 + 1 + 28 * 3 + 14))   # "menu_FileInfo"
     check_dialog FileInfoDialog 400 300 "dialog_properties.png" 342 276
-    close_main "$window"
-    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    close_main_and_check_exit "$window" 60
     ;;
 
   more-settings-passwords)
     # Passwords typed into both edits as a user types them: a differing confirmation is refused, a matching one saved.
-    write_work_settings
-    start_quillmark main LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8
-    window="$(main_window)"
-    [ -n "$window" ] || fail "no main window"
-    sleep 1
+    open_main_in en_US.UTF-8
     click_at "$window" 566 49                       # "BtnMore"
-    dialog="$(wait_window_named '^MoreSetDialog$' 20)" || fail "no more-settings dialog"
-    sleep 1
+    dialog="$(wait_window_named '^MoreSetDialog$' 60)" || fail "no more-settings dialog"
+    wait_settled "$dialog" 0 0 380 290
     click_at "$dialog" 60 54                        # "OpUP"
     for attempt in differ saved; do
       confirmation=abc
       [ "$attempt" = differ ] && confirmation=abd
       click_at "$dialog" 248 84                     # "EdUP"
+      wait_settled "$dialog" 0 0 380 290
       xdotool type --delay 60 abc
       click_at "$dialog" 248 115                    # "EdConfirmUP"
+      wait_settled "$dialog" 0 0 380 290
       xdotool type --delay 60 "$confirmation"
+      wait_settled "$dialog" 0 0 380 290
       click_at "$dialog" 230 266                    # "BtnStoreSet"
-      box="$(wait_window_named '^Notice$' 20)" || fail "no message after saving ($attempt)"
-      sleep 1
-      eval "$(xdotool getwindowgeometry --shell "$box")"
-      shoot "$box" 0 0 "$WIDTH" "$HEIGHT" "$work/passwords_$attempt.png"
+      box="$(wait_window_named '^Notice$' 60)" || fail "no message after saving ($attempt)"
+      shoot_window "$box" "$work/passwords_$attempt.png"
       check_image "$work/passwords_$attempt.png" "passwords_$attempt.png"
+      window_size "$box"
       click_at "$box" $((WIDTH / 2)) $((HEIGHT - 14))   # its OK button
-      wait_window_gone '^Notice$' 10 || fail "the message did not go away"
+      wait_window_gone '^Notice$' 60 || fail "the message did not go away"
     done
     [ "$(grep -c abc "$dist/setting.ini" 2>/dev/null)" = 0 ] || fail "a password reached the settings file"
     grep -q 'LineStatus=False' "$dist/setting.ini" || fail "the line-output setting was not saved"
     click_at "$dialog" 322 266                      # "btnCancel"
-    wait_window_gone '^MoreSetDialog$' 10 || fail "the dialog did not close"
-    close_main "$window"
-    status="$(wait_status main 30)" || fail "Quillmark did not end after its close button"
-    [ "$status" = 0 ] || fail "exit status $status"
+    wait_window_gone '^MoreSetDialog$' 60 || fail "the dialog did not close"
+    close_main_and_check_exit "$window" 60
     ;;
 
   help-documents)
     # What the Help command opens, read by Wine's WordPad: the title and the first paragraph of each.
     wordpad='C:\Program Files\Windows NT\Accessories\wordpad.exe'
     for lang in en jp cn; do
-      (wine "$wordpad" "$(winepath -w "$dist/doc/x-Quillmark_$lang.doc")" >/dev/null 2>&1) &
+      (wine "$wordpad" "$(winepath -w "$dist/doc/x-Quillmark_$lang.doc")" >"$work/wordpad-$lang.out" 2>&1) &
       pids+=($!)
-      viewer="$(wait_window_named "^x-Quillmark_$lang.doc - " 60)" || fail "WordPad did not open x-Quillmark_$lang.doc"
-      sleep 2
+      viewer="$(wait_window_named "^x-Quillmark_$lang.doc - " 90)" || fail "WordPad did not open x-Quillmark_$lang.doc"
       shoot "$viewer" 0 100 570 140 "$work/help_$lang.png"
       check_image "$work/help_$lang.png" "help_$lang.png"
-      # The viewer of this prefix only: other prefixes may have their own.
+      # The prefix is this run's own: every WordPad in it is ours.
       for pid in $(pgrep -f 'wordpad\.exe' 2>/dev/null); do
         tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && kill "$pid" 2>/dev/null
       done
-      wait_window_gone "^x-Quillmark_$lang.doc - " 10 || fail "WordPad did not end"
+      wait_window_gone "^x-Quillmark_$lang.doc - " 60 || fail "WordPad did not end"
     done
     ;;
 
