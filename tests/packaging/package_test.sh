@@ -19,6 +19,9 @@ check_installed() {  # the installed program, the folder holding its share/
   if ldd "$program" | grep -F "$build/"; then echo "loads a library from the build tree"; return 1; fi
   grep -q 'salvage' "$share/man/man1/quillmark.1"
   bash -c "source '$share/bash-completion/completions/quillmark' && complete -p quillmark" >/dev/null
+  grep 'value="BOBO" offset="4"' "$share/mime/packages/quillmark-appleworks.xml" >/dev/null
+  grep '^application/x-appleworks = exec quillmark cat' "$share/quillmark/recoll/mimeconf" >/dev/null
+  [ -f "$share/quillmark/recoll/mimemap" ] && [ -f "$share/quillmark/recoll/mimeview" ]
 }
 
 # An empty RUNPATH entry is the folder the program is started from: a library
