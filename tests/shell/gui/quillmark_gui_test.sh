@@ -21,10 +21,10 @@ work="$(mktemp -d /tmp/qmgui.XXXXXX)"
 pids=()
 xvfb_pid=""
 root_window=""
-prepared_prefix="$WINEPREFIX"
+prepared_prefix="$QM_WINE_TEMPLATE"
 finish() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  [ -n "${WINEPREFIX:-}" ] && [ "$WINEPREFIX" != "$prepared_prefix" ] && timeout 60 wineserver -k 2>/dev/null
+  [ -n "${prefix_home:-}" ] && [ "$WINEPREFIX" = "$prefix_home/prefix" ] && timeout 60 wineserver -k 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "${prefix_home:-}" ] && rm -rf "$prefix_home"
   rm -rf "$work"
@@ -73,10 +73,11 @@ export DISPLAY=":$display_number"
 # A search by name finds the root window too; it is no window of the program.
 root_window="$(($(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-fA-F]*\).*/\1/p')))"
 
-# The prepared prefix copied, on a memory file system when there is room; the
+# The prepared prefix copied (a still copy that setup keeps), on a memory file system when there is room; the
 # program folder copied beside the work files, without a settings file.
 prefix_home="$(mktemp -d "$( [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -gt 4000000 ] 2>/dev/null &&
                              echo /dev/shm || echo /tmp)/qmprefix.XXXXXX")"
+[ -f "$prepared_prefix/system.reg" ] || fail "no prepared Wine prefix $prepared_prefix (scripts/setup makes it)"
 cp -a "$prepared_prefix" "$prefix_home/prefix" || fail "cannot copy the Wine prefix $prepared_prefix"
 export WINEPREFIX="$prefix_home/prefix"
 cp -a "$dist" "$work/dist" || fail "cannot copy $dist"
