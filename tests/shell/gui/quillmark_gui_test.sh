@@ -12,8 +12,8 @@
 # a step that runs out of time prints what the screen and the program showed.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dist="$(cd "$1" && pwd)"
-reference="$(cd "$2" && pwd)"
+dist="$(cd "$1" && pwd)" || { echo "FAIL: no program folder $1"; exit 1; }
+reference="$(cd "$2" && pwd)" || { echo "FAIL: no reference folder $2"; exit 1; }
 case_name="$3"
 
 source "$here/../../../scripts/wine-env"
@@ -166,6 +166,13 @@ shoot() {
 shoot_window() {  # window file
   window_size "$1"
   shoot "$1" 0 0 "$WIDTH" "$HEIGHT" "$2"
+}
+# A message box as the user sees it, with the keyboard focus: without a window
+# manager nothing else decides whether it has it (and so a focus frame round
+# its default button) by the time it is shot.
+shoot_box() {  # window file
+  xdotool windowfocus --sync "$1" 2>/dev/null || fail "cannot focus the message box"
+  shoot_window "$1" "$2"
 }
 # The pixels differing from the reference, and the box around them.
 differing_pixels() {  # reference file
@@ -387,7 +394,7 @@ case "$case_name" in
     click_at "$window" 550 298                      # "btnExcute" with no output folder: message 244
     # Its title is not ASCII: any other named window.
     box="$(wait_other_window "$window" . 60)" || fail "no message box"
-    shoot_window "$box" "$work/box.png"
+    shoot_box "$box" "$work/box.png"
     check_image "$work/box.png" "message_box_${case_name#message-box-}.png"
     answer_box "$box"
     close_main_and_check_exit "$window" 60
@@ -527,7 +534,7 @@ case "$case_name" in
       wait_settled "$dialog" 0 0 380 290
       click_at "$dialog" 230 266                    # "BtnStoreSet"
       box="$(wait_window_named '^Notice$' 60)" || fail "no message after saving ($attempt)"
-      shoot_window "$box" "$work/passwords_$attempt.png"
+      shoot_box "$box" "$work/passwords_$attempt.png"
       check_image "$work/passwords_$attempt.png" "passwords_$attempt.png"
       window_size "$box"
       click_at "$box" $((WIDTH / 2)) $((HEIGHT - 14))   # its OK button
