@@ -2,7 +2,7 @@
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
 #   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|message-box-cn|message-box-jp|
-#                         single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
+#                         chinese-after-switch|single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
 #                         document-properties|help-documents|more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 # Each run has an X server on a display number of its own, a copy of the
@@ -358,6 +358,29 @@ close_main_and_check_exit() {  # window seconds
   status="$(wait_status main "$2")" || fail "Quillmark did not end after its close button"
   [ "$status" = 0 ] || fail "exit status $status"
 }
+# "cmbFolderSet", its first item: the output beside each document, so Start asks only for documents.
+choose_output_beside_documents() {  # window
+  choose_combo_item "$1" 124 265 112 24
+  wait_settled "$1" 0 248 600 72
+}
+# The language dialog from the main menu, its item chosen (0 Chinese, 1 English, 2 Japanese) and
+# saved; returns when the main window looks like the reference of a start in that language.
+switch_language() {  # window item reference-name
+  choose_main_menu_item "$1" 1
+  local dialog
+  dialog="$(wait_window_named '^Kestlanguage$' 60)" || fail "no language dialog"
+  wait_settled "$dialog" 0 0 320 160
+  # The dialog opens on Chinese, its first item.
+  [ "$2" != 0 ] && choose_combo_item "$dialog" 223 59 162 $((24 * ($2 + 1)))
+  wait_settled "$dialog" 0 0 320 160
+  click_at "$dialog" 134 136                        # "savebtn", left of where a drop-down was
+  wait_window_gone '^Kestlanguage$' 60 || fail "the language dialog is still open"
+  local deadline=$((SECONDS + 60))
+  until shoot "$1" 0 0 600 320 "$work/switched.png" && looks_like "$reference/$3" "$work/switched.png"; do
+    ((SECONDS < deadline)) || break
+  done
+  expect_like_reference "$work/switched.png" "$3" same
+}
 other_window_named() {  # window name-pattern: prints a visible window other than that one
   local id
   for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
@@ -380,15 +403,40 @@ case "$case_name" in
 
   # A message box in the language of the window. One whose font lacks the language's
   # characters shows a box for each of them and differs from the reference by hundreds of pixels.
+  # The Chinese one is message 245, whose characters 请 and 处 Japanese lacks.
   message-box-cn|message-box-jp)
     declare -A locales=([message-box-cn]=zh_CN.UTF-8 [message-box-jp]=ja_JP.UTF-8)
     open_main_in "${locales[$case_name]}"
-    click_at "$window" 550 298                      # "btnExcute" with no output folder: message 244
+    [ "$case_name" = message-box-cn ] && choose_output_beside_documents "$window"
+    click_at "$window" 550 298                      # "btnExcute": message 244 with no output folder, else 245 (empty list)
     # Its title is not ASCII: any other named window.
     box="$(wait_other_window "$window" . 60)" || fail "no message box"
     shoot_window "$box" "$work/box.png"
     check_image "$work/box.png" "message_box_${case_name#message-box-}.png"
     answer_box "$box"
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # Chinese in a program started in another locale: message boxes and the folder browser write
+  # in the system's message font, whose link to a Chinese face is the prefix's (scripts/wine).
+  # Without it message 245 and the browser's title (选择) show boxes where Japanese lacks a character.
+  chinese-after-switch)
+    open_main_in en_US.UTF-8
+    switch_language "$window" 0 main_cn.png
+    choose_output_beside_documents "$window"
+    click_at "$window" 550 298                      # "btnExcute" with an empty list: message 245
+    box="$(wait_other_window "$window" . 60)" || fail "no message box"
+    shoot_window "$box" "$work/box.png"
+    check_image "$work/box.png" message_box_cn_switched.png
+    answer_box "$box"
+    click_at "$window" 123 49                       # "Add folder": the browser's title is text 135
+    browser="$(wait_window_named '^Browse for Folder$' 60)" || fail "no folder browser"
+    window_size "$browser"
+    shoot "$browser" 0 0 "$WIDTH" 40 "$work/browser.png"
+    check_image "$work/browser.png" folder_browser_cn_switched.png
+    xdotool windowfocus "$browser" 2>/dev/null
+    xdotool key Escape
+    wait_window_gone '^Browse for Folder$' 60 || fail "the folder browser did not close"
     close_main_and_check_exit "$window" 60
     ;;
 
