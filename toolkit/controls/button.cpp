@@ -52,6 +52,13 @@ void CButtonUI::DoEvent(TEventUI& event) {
   CControlUI::DoEvent(event);
 }
 
+bool CButtonUI::Click() {
+  if (!IsVisible() || !LooksEnabled()) return false;
+  const UiRect& pos = GetPos();
+  Activate({(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
+  return true;
+}
+
 void CButtonUI::Activate(UiPoint pt) {
   if (m_manager == nullptr) return;
   TNotifyUI msg;
