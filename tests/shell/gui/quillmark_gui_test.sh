@@ -2,7 +2,7 @@
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
 #   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|message-box-cn|message-box-jp|
-#                         chinese-after-switch|dialog-keys-en|dialog-keys-cn|dialog-keys-jp|dialog-minimise|single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
+#                         chinese-after-switch|dialog-keys-en|dialog-keys-cn|dialog-keys-jp|dialog-minimise|file-then-folder|single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
 #                         document-properties|help-documents|more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 # Each run has an X server on a display number of its own, a copy of the
@@ -502,7 +502,8 @@ case "$case_name" in
     dialog="$(wait_dialog AboutDialog 480 400)"
     press_key_in "$dialog" Return
     wait_window_gone '^AboutDialog$' 60 || fail "Enter did not close the About box"
-    declare -A file_dialogs=([en]='^Open$' [cn]='^打开$' [jp]='^開く$')
+    # A search does not match the Chinese and Japanese titles by their text: a name that is not the main window's.
+    declare -A file_dialogs=([en]='^Open$' [cn]='^[^x]' [jp]='^[^x]')
     add_file "$window" "$(winepath -w "$work/title.cwk")" "${file_dialogs[$lang]}"
     choose_main_menu_item "$window" 1               # Language: Escape keeps the language and the list
     dialog="$(wait_dialog Kestlanguage 320 160)"
@@ -524,6 +525,21 @@ case "$case_name" in
     answer_box "$box"
     wait_window_gone '^DetailDialog$' 60 || fail "the encoding settings did not close after saving"
     grep -q 'pGroupName=' "$dist/setting.ini" || fail "Enter did not store the encoding settings"
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # A document added by itself, then its folder: listed once, though the file's folder text ends
+  # with a backslash and the folder's does not. Only the other document of the folder is added.
+  file-then-folder)
+    mkdir -p "$work/two"
+    write_japanese_document "$work/two/first.cwk"
+    write_japanese_document "$work/two/second.cwk"
+    open_main_in en_US.UTF-8
+    add_file "$window" "$(winepath -w "$work/two/first.cwk")"
+    add_folder "$window" "$work/two"
+    click_at "$window" 300 16                       # the caption: the window is active again
+    # Names, encryption states and statuses: two rows, first.cwk once.
+    check_image_when_reached "$window" 7 92 380 150 "$work/list.png" list_file_then_folder.png
     close_main_and_check_exit "$window" 60
     ;;
 
