@@ -15,12 +15,8 @@ namespace {
 class DialogKeysTest : public DialogTest {
 protected:
   void SetUp() override { Open(); }
-  void TearDown() override {
-    // Enter in the language dialog switches to Chinese; the next test starts in English again.
-    quillmark::text::SetUiLanguage(2);
-    quillmark::text::SetTextLangId(quillmark::text::kLangEnglish);
-    CPaintManagerUI::SetResourceZip(L"PlumeSkin+icon_en.zip");
-  }
+  // Enter in the language dialog switches to Chinese.
+  void TearDown() override { BackToEnglish(); }
   void AddRow(int encryptStateText) {
     quillmark::FileEntry entry;
     entry.name = L"a.cwk";
