@@ -18,7 +18,7 @@ LRESULT KestDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void KestDialog::PressButton(const wchar_t* name) {
-  if (auto* button = Find<CButtonUI>(name)) (void)button->Click();
+  if (auto* button = Find<CButtonUI>(name)) button->Click();
 }
 
 void KestDialog::CloseToOwner() {

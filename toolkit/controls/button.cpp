@@ -52,11 +52,10 @@ void CButtonUI::DoEvent(TEventUI& event) {
   CControlUI::DoEvent(event);
 }
 
-bool CButtonUI::Click() {
-  if (!IsVisible() || !LooksEnabled()) return false;
+void CButtonUI::Click() {
+  if (!IsVisible() || !LooksEnabled()) return;
   const UiRect& pos = GetPos();
   Activate({(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
-  return true;
 }
 
 void CButtonUI::Activate(UiPoint pt) {
