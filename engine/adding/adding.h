@@ -28,9 +28,9 @@ namespace quillmark {
 [[nodiscard]] FileEntry MakeCandidateEntry(std::wstring name, std::wstring folder);
 
 // Adds the top level of a folder on the calling thread (the drop thread's
-// form): files already listed under the same folder text and name are left
-// out, subfolders are not entered. When the folder cannot be listed or gives
-// nothing new, shows text 136 and re-enables the controls.
+// form): files already listed under the same folder (SameFolderText) and
+// name are left out, subfolders are not entered. When the folder cannot be
+// listed or gives nothing new, shows text 136 and re-enables the controls.
 void ScanFolderInline(Engine& engine, MainWindow& window, const std::wstring& folder);
 
 // The thread routines; Start... runs them on a worker of the engine and is

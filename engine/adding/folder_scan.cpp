@@ -50,8 +50,8 @@ std::vector<char> AcceptAll(Dispatcher& dispatcher, const std::wstring& folder, 
 bool AddFolderTopLevel(Engine& engine, MainWindow& window, const std::wstring& folder) {
     std::vector<platform::FolderItem> items;
     if (!platform::ListFolder(folder, items)) return false;
-    // The scan's duplicate test compares the folder text exactly.
-    auto here = [&](const std::wstring& listed_folder) { return listed_folder == folder; };
+    // A document added by itself before has the same folder, however the two texts end.
+    auto here = [&](const std::wstring& listed_folder) { return SameFolderText(listed_folder, folder); };
     std::vector<std::wstring> names;
     for (const platform::FolderItem& item : items)
         if (item.is_regular_file && !engine.files.Listed(item.name, here)) names.push_back(item.name);

@@ -106,12 +106,25 @@ bool FileList::HeldForRun() const {
     return held_for_run_;
 }
 
+namespace {
+
+// A lone separator (the root) is kept, so that it stays a folder text.
+std::wstring_view WithoutTrailingSeparators(std::wstring_view folder) {
+    while (folder.size() > 1 && platform::IsPathSeparator(folder.back())) folder.remove_suffix(1);
+    return folder;
+}
+
+}  // namespace
+
+bool SameFolderText(std::wstring_view a, std::wstring_view b) {
+    return WithoutTrailingSeparators(a) == WithoutTrailingSeparators(b);
+}
+
 void AddFileEntry(FileList& files, MainWindow& window, FileEntry entry) {
-    const std::wstring folder = platform::WithTrailingSeparator(entry.folder);
+    const std::wstring folder = entry.folder;
     entry.status = text::LocalText(text::kWaitingConversion);
-    const bool added = files.AppendUnlessListed(std::move(entry), [&](const std::wstring& listed_folder) {
-        return platform::WithTrailingSeparator(listed_folder) == folder;
-    });
+    const bool added = files.AppendUnlessListed(
+        std::move(entry), [&](const std::wstring& listed_folder) { return SameFolderText(listed_folder, folder); });
     if (added) window.AddListRow();
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,10 +65,15 @@ private:
     bool held_for_run_ = false;
 };
 
+// Whether two folder texts name one folder for the duplicate rules: equal
+// once their trailing separators are set aside, so "docs" and "docs\" are
+// one folder, while "Docs" is another (the comparison is exact otherwise).
+[[nodiscard]] bool SameFolderText(std::wstring_view a, std::wstring_view b);
+
 // Adds one entry built by the caller (name, folder, encryption state) unless
-// it duplicates one already listed: folders compared with a trailing
-// separator added to both, then names, both exactly. Sets the status to
-// "Waiting conversion" and hands the window a new row.
+// it duplicates one already listed: the same folder text (SameFolderText)
+// and the same name, compared exactly. Sets the status to "Waiting
+// conversion" and hands the window a new row.
 void AddFileEntry(FileList& files, MainWindow& window, FileEntry entry);
 
 // Every status back to "Waiting conversion", and the list redrawn.

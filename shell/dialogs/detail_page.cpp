@@ -23,7 +23,6 @@ void DetailPage::SetupControls() {
 
 void DetailPage::HandleNotify(TNotifyUI& msg) {
   if (IsClickOn(msg, L"closebtn") || IsClickOn(msg, L"cancelbtn")) CloseToOwner();
-  else if (IsClickOn(msg, L"minbtn")) Minimize();
   else if (IsClickOn(msg, L"savebtn")) Save();
 }
 

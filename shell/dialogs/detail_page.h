@@ -12,6 +12,8 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"DetailPage"; }
   const wchar_t* LayoutFileName() const override { return L"kestsetstate3.xml"; }
+  const wchar_t* EnterButtonName() const override { return L"savebtn"; }
+  const wchar_t* EscapeButtonName() const override { return L"cancelbtn"; }
   void HandleNotify(TNotifyUI& msg) override;
 
 private:

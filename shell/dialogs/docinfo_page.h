@@ -11,6 +11,8 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"FileInfoDialog"; }
   const wchar_t* LayoutFileName() const override { return L"FileInfo.xml"; }
+  const wchar_t* EnterButtonName() const override { return L"btnOK"; }
+  const wchar_t* EscapeButtonName() const override { return L"btnclose"; }
   void HandleNotify(TNotifyUI& msg) override;
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
 // What every dialog of the main window shares: the main window it belongs to,
-// closing with the main window enabled again, and recognising its buttons.
+// closing with the main window enabled again, recognising its buttons, and
+// the keys of a dialog: Enter presses its positive button, Escape its Cancel
+// (or Close) button.
 
 #include <string_view>
 
@@ -13,9 +15,13 @@ public:
   void SetOwner(PlumeKestWnd* owner) { m_owner = owner; }
 
 protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The buttons Enter and Escape press, by name.
+  virtual const wchar_t* EnterButtonName() const = 0;
+  virtual const wchar_t* EscapeButtonName() const = 0;
+
   // Enables the main window and closes the dialog.
   void CloseToOwner();
-  void Minimize();
   // A "click" from the control of that name (compared ignoring case).
   static bool IsClickOn(const TNotifyUI& msg, std::wstring_view name);
   // The control of that name and class, or null.
@@ -25,4 +31,8 @@ protected:
   }
 
   PlumeKestWnd* m_owner = nullptr;
+
+private:
+  // As a click on it would: nothing when the button is absent, hidden or disabled.
+  void PressButton(const wchar_t* name);
 };

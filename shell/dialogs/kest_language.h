@@ -13,6 +13,8 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"LanguageChoose"; }
   const wchar_t* LayoutFileName() const override { return L"LanguageChoose.xml"; }
+  const wchar_t* EnterButtonName() const override { return L"savebtn"; }
+  const wchar_t* EscapeButtonName() const override { return L"cancelbtn"; }
   LRESULT OnWindowCreate(WPARAM wParam, LPARAM lParam, bool& handled) override;
   void HandleNotify(TNotifyUI& msg) override;
 

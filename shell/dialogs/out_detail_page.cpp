@@ -74,8 +74,6 @@ void OutDetailPage::HandleNotify(TNotifyUI& msg) {
     }
   } else if (IsClickOn(msg, L"btnclose") || IsClickOn(msg, L"btnCancel")) {
     CloseToOwner();
-  } else if (IsClickOn(msg, L"btnmin")) {
-    Minimize();
   } else if (IsClickOn(msg, L"BtnStoreSet")) {
     Save();
   }

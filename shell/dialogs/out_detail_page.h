@@ -19,6 +19,8 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"ChatDialog"; }
   const wchar_t* LayoutFileName() const override { return L"OutDetail.xml"; }
+  const wchar_t* EnterButtonName() const override { return L"BtnStoreSet"; }
+  const wchar_t* EscapeButtonName() const override { return L"btnCancel"; }
   void HandleNotify(TNotifyUI& msg) override;
 
 private:

@@ -11,5 +11,7 @@ public:
 protected:
   const wchar_t* QueryClassName() const override { return L"PWPage"; }
   const wchar_t* LayoutFileName() const override { return L"Password.xml"; }
+  const wchar_t* EnterButtonName() const override { return L"okbtn"; }
+  const wchar_t* EscapeButtonName() const override { return L"Cancel"; }
   void HandleNotify(TNotifyUI& msg) override;
 };

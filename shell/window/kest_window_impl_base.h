@@ -36,6 +36,8 @@ protected:
 template <class Dialog>
 concept SetsUpWhileCreated = requires { requires Dialog::kSetsUpWhileCreated; };
 
+inline constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX);
+
 // The opening pattern every dialog follows: the main window disabled (unless
 // the dialog keeps it usable), the dialog created over it, told its owner,
 // centred, filled (SetupControls, then what fill adds) and shown. Closing
@@ -44,8 +46,8 @@ template <class Dialog, class Owner, class Fill>
 Dialog* OpenDialog(Owner& owner, const wchar_t* windowName, bool disableOwner, Fill&& fill) {
   if (disableOwner) owner.EnableWindow(false);
   auto* dialog = new Dialog();
-  if (dialog->Create(owner.GetHWND(), windowName, WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0) ==
-      nullptr) {
+  // No minimise box: a dialog is minimised only with the program (KestDialog).
+  if (dialog->Create(owner.GetHWND(), windowName, kDialogStyle, 0, 0, 0, 0, 0) == nullptr) {
     delete dialog;
     if (disableOwner) owner.EnableWindow(true);
     return nullptr;

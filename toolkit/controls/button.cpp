@@ -52,6 +52,12 @@ void CButtonUI::DoEvent(TEventUI& event) {
   CControlUI::DoEvent(event);
 }
 
+void CButtonUI::Click() {
+  if (!IsVisible() || !LooksEnabled()) return;
+  const UiRect& pos = GetPos();
+  Activate({(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
+}
+
 void CButtonUI::Activate(UiPoint pt) {
   if (m_manager == nullptr) return;
   TNotifyUI msg;

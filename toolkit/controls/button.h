@@ -13,6 +13,9 @@ public:
   void SetEnabled(bool enabled) override;
   CControlUI* FocusTarget() override { return this; }
   void SetHotBkColor(std::uint32_t argb) { m_hotBkColor = argb; }
+  // What a click does, asked for by a key: nothing while the button is hidden
+  // or looks disabled.
+  void Click();
 
 protected:
   // What a completed click does; buttons notify "click".

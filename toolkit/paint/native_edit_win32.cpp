@@ -17,9 +17,13 @@ LRESULT CALLBACK NativeEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, reinterpret_cast<WPARAM>(hwnd), 0);
       break;
     case WM_CHAR:
-      // Enter, Escape and Tab end typing instead of beeping.
+      // Enter, Escape and Tab end typing instead of beeping. Enter and Escape
+      // then reach the window as its own keys, after the typed text is taken:
+      // a dialog presses its positive or its Cancel button.
       if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB) {
-        PostMessageW(GetParent(hwnd), CPaintManagerUI::kEndNativeEditMessage, reinterpret_cast<WPARAM>(hwnd), 0);
+        HWND window = GetParent(hwnd);
+        PostMessageW(window, CPaintManagerUI::kEndNativeEditMessage, reinterpret_cast<WPARAM>(hwnd), 0);
+        if (wParam != VK_TAB) PostMessageW(window, WM_KEYDOWN, wParam, 0);
         return 0;
       }
       break;
@@ -68,5 +72,7 @@ void UiCloseNativeEdit(HWND native, CEditUI& edit, bool keepText) {
     text.resize(static_cast<size_t>(got));
     if (!edit.IsReadOnly()) edit.SetText(text);
   }
+  // The keys go on to the window, not to nowhere.
+  if (GetFocus() == native) SetFocus(GetParent(native));
   DestroyWindow(native);
 }

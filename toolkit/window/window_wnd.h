@@ -23,6 +23,9 @@ public:
   // Asks the window to close (WM_CLOSE); the default handling destroys it.
   void Close();
   void ShowWindow(bool show = true, bool takeFocus = true);
+  // Minimised even while disabled (the system command is refused then); the
+  // windows it owns are hidden with it and come back when it is restored.
+  void Minimize();
   void CenterWindow();
   void SetIcon(UINT resourceId);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -127,6 +127,7 @@ HWND CWindowWnd::Create(HWND parent, const wchar_t*, DWORD style, DWORD, int x, 
 void CWindowWnd::Close() { PostMessage(WM_CLOSE); }
 
 void CWindowWnd::ShowWindow(bool, bool) {}
+void CWindowWnd::Minimize() {}
 
 void CWindowWnd::CenterWindow() {}
 void CWindowWnd::SetIcon(UINT) {}

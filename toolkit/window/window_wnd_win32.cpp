@@ -69,6 +69,8 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
   ::ShowWindow(m_hWnd, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
 }
 
+void CWindowWnd::Minimize() { ::ShowWindow(m_hWnd, SW_MINIMIZE); }
+
 void CWindowWnd::CenterWindow() {
   RECT window;
   ::GetWindowRect(m_hWnd, &window);

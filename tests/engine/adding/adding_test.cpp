@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -115,8 +116,33 @@ TEST_F(AddingTest, AScanPassesOverFilesThatAreNoRegularFiles) {
 }
 #endif
 
-TEST_F(AddingTest, AScanComparesTheFolderTextExactly) {
-    AddFileEntry(engine.files, window, MakeCandidateEntry(L"a.cwk", platform::WithTrailingSeparator(docs)));
+// A document added by itself, then its folder scanned (or the other way
+// round): one entry, whichever way the folder text ends.
+TEST_F(AddingTest, AScanLeavesOutDocumentsListedUnderAnySpellingOfItsFolder) {
+    const std::wstring with_separator = platform::WithTrailingSeparator(docs);
+    const struct {
+        std::wstring added_in;
+        std::wstring scanned;
+    } cases[] = {
+        {with_separator, docs},
+        {docs, with_separator},
+        {with_separator, with_separator},
+        {docs, docs},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(engine.files.Clear());
+        AddFileEntry(engine.files, window, MakeCandidateEntry(L"a.cwk", c.added_in));
+        FolderScanThread(engine, window, c.scanned);
+        const std::vector<std::wstring> names = Names();
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"a.cwk"), 1) << ::testing::PrintToString(c.scanned);
+        EXPECT_EQ(std::count(names.begin(), names.end(), L"b.cwk"), 1);
+        EXPECT_EQ(engine.files.At(1)->folder, c.scanned) << "a scanned entry keeps the scanned text";
+    }
+    // Letter case still tells folders apart, as it tells names apart.
+    ASSERT_TRUE(engine.files.Clear());
+    std::wstring other_case = docs;
+    other_case.back() = static_cast<wchar_t>(std::towupper(other_case.back()));
+    AddFileEntry(engine.files, window, MakeCandidateEntry(L"a.cwk", platform::WithTrailingSeparator(other_case)));
     FolderScanThread(engine, window, docs);
     const std::vector<std::wstring> names = Names();
     EXPECT_EQ(std::count(names.begin(), names.end(), L"a.cwk"), 2);

@@ -33,6 +33,7 @@ TEST(AddFileEntry, LeavesOutDuplicatesWithoutARowOrAMessage) {
     } cases[] = {
         {L"docs" SEP, L"a.cwk", L"docs" SEP, L"a.cwk", 1},  // the same file twice
         {L"docs", L"a.cwk", L"docs" SEP, L"a.cwk", 1},      // a trailing separator makes no difference
+        {L"docs" SEP SEP, L"a.cwk", L"docs", L"a.cwk", 1},  // nor do several
         {L"docs" SEP, L"A.CWK", L"docs" SEP, L"a.cwk", 2},  // names compare case-sensitively
         {L"docs" SEP, L"a.cwk", L"Docs" SEP, L"a.cwk", 2},  // and folders too
         {L"docs" SEP, L"a.cwk", L"docs2" SEP, L"a.cwk", 2},
@@ -45,6 +46,41 @@ TEST(AddFileEntry, LeavesOutDuplicatesWithoutARowOrAMessage) {
         EXPECT_EQ(files.Count(), c.entries);
         EXPECT_EQ(window.rows_added, static_cast<int>(c.entries));
         EXPECT_TRUE(window.messages.empty());
+    }
+}
+
+// The folder spellings the file dialog, a drop and the folder browser give
+// for one folder are one folder; anything else in the text tells two apart.
+TEST(SameFolderText, SetsTrailingSeparatorsAside) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool same;
+    } cases[] = {
+        {L"docs", L"docs", true},
+        {L"docs", L"docs" SEP, true},
+        {L"docs" SEP, L"docs" SEP SEP, true},
+        {SEP L"home" SEP L"docs", SEP L"home" SEP L"docs" SEP, true},
+        {SEP, SEP SEP, true},  // the root
+        {SEP, L"", false},
+        {L"docs", L"Docs" SEP, false},  // letter case counts
+        {L"docs", L"docs2", false},
+        {L"docs", L"doc", false},
+        {L"docs", L"docs" SEP L"sub", false},
+        {L"docs", SEP L"docs", false},
+        {L"docs ", L"docs", false},
+#if defined(_WIN32)
+        {L"C:\\docs", L"C:\\docs/", true},  // Windows takes both slashes
+        {L"C:\\", L"C:", true},
+        {L"C:\\docs", L"C:/docs", false},
+#else
+        {L"docs", L"docs\\", false},  // a backslash is part of a POSIX name
+#endif
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameFolderText(c.a, c.b), c.same)
+            << ::testing::PrintToString(std::wstring(c.a)) << " and " << ::testing::PrintToString(std::wstring(c.b));
+        EXPECT_EQ(SameFolderText(c.b, c.a), c.same);
     }
 }
 

@@ -37,5 +37,11 @@ protected:
     Pump();
   }
   bool MainEnabled() { return UiHeadless::IsEnabled(window->GetHWND()); }
+  // The language is process-wide: a test that switches it puts English back for the next one.
+  static void BackToEnglish() {
+    quillmark::text::SetUiLanguage(2);
+    quillmark::text::SetTextLangId(quillmark::text::kLangEnglish);
+    CPaintManagerUI::SetResourceZip(L"PlumeSkin+icon_en.zip");
+  }
   std::vector<int> MessagesShown() { return services.MessageIds(); }
 };

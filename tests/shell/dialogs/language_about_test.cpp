@@ -12,12 +12,7 @@ using quillmark::text::LocalText;
 class LanguageTest : public DialogTest {
 protected:
   void SetUp() override { Open(); }
-  void TearDown() override {
-    // The language is process-wide: the next test starts in English again.
-    quillmark::text::SetUiLanguage(2);
-    quillmark::text::SetTextLangId(quillmark::text::kLangEnglish);
-    CPaintManagerUI::SetResourceZip(L"PlumeSkin+icon_en.zip");
-  }
+  void TearDown() override { BackToEnglish(); }
   KestWindowImplBase* OpenLanguage() {
     Command(L"menu_Language");
     return Dialog(L"LanguageChoose");

@@ -2,7 +2,7 @@
 # Quillmark.exe under Wine, driven as a user would with xdotool on an X server
 # of its own (Xvfb). One case per run:
 #   quillmark_gui_test.sh DIST REFERENCE_DIR screenshot-en|screenshot-cn|screenshot-jp|message-box-cn|message-box-jp|
-#                         single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
+#                         chinese-after-switch|dialog-keys-en|dialog-keys-cn|dialog-keys-jp|dialog-minimise|file-then-folder|single-instance|convert-folder|dialogs-en|dialogs-cn|dialogs-jp|language-switch|
 #                         document-properties|help-documents|more-settings-passwords
 # QM_GUI_RECORD=1 writes the screenshots into REFERENCE_DIR instead of comparing.
 # Each run has an X server on a display number of its own, a copy of the
@@ -315,16 +315,17 @@ wait_menu() {  # height
   menu="$(menu_of_height "$1")"
   wait_settled "$menu" 0 0 150 "$1"
 }
-# The open-file dialog takes a typed path.
-add_file() {  # window windows-path
+# The open-file dialog takes a typed path; its title is the locale's ("Open" unless told).
+add_file() {  # window windows-path [dialog-name-pattern]
+  local title="${3:-^Open\$}"
   capture_list "$1" "$work/list-before.ppm" || fail "cannot capture the list"
   click_at "$1" 43 49                               # "Add file"
   local chooser
-  chooser="$(wait_window_named '^Open$' 60)" || fail "no file dialog"
+  chooser="$(wait_window_named "$title" 60)" || fail "no file dialog"
   wait_window_settled "$chooser"
   xdotool type --delay 30 "$2"
   xdotool key Return
-  wait_window_gone '^Open$' 60 || fail "the file dialog did not close"
+  wait_window_gone "$title" 60 || fail "the file dialog did not close"
   wait_until 60 list_changed_from "$1" "$work/list-before.ppm" || fail "$2 did not appear in the list"
   wait_settled "$1" "${list_region[@]}"
 }
@@ -366,6 +367,50 @@ close_main_and_check_exit() {  # window seconds
   status="$(wait_status main "$2")" || fail "Quillmark did not end after its close button"
   [ "$status" = 0 ] || fail "exit status $status"
 }
+# "cmbFolderSet", its first item: the output beside each document, so Start asks only for documents.
+choose_output_beside_documents() {  # window
+  choose_combo_item "$1" 124 265 112 24
+  wait_settled "$1" 0 248 600 72
+}
+# The language dialog from the main menu, its item chosen (0 Chinese, 1 English, 2 Japanese) and
+# saved; returns when the main window looks like the reference of a start in that language.
+switch_language() {  # window item reference-name
+  choose_main_menu_item "$1" 1
+  local dialog
+  dialog="$(wait_window_named '^Kestlanguage$' 60)" || fail "no language dialog"
+  wait_settled "$dialog" 0 0 320 160
+  # The dialog opens on Chinese, its first item.
+  [ "$2" != 0 ] && choose_combo_item "$dialog" 223 59 162 $((24 * ($2 + 1)))
+  wait_settled "$dialog" 0 0 320 160
+  click_at "$dialog" 134 136                        # "savebtn", left of where a drop-down was
+  wait_window_gone '^Kestlanguage$' 60 || fail "the language dialog is still open"
+  local deadline=$((SECONDS + 60))
+  until shoot "$1" 0 0 600 320 "$work/switched.png" && looks_like "$reference/$3" "$work/switched.png"; do
+    ((SECONDS < deadline)) || break
+  done
+  expect_like_reference "$work/switched.png" "$3" same
+}
+# A dialog by its window name, at rest.
+wait_dialog() {  # window-name width height: prints the dialog's window
+  local dialog
+  dialog="$(wait_window_named "^$1\$" 60)" || fail "no dialog $1"
+  wait_settled "$dialog" 0 0 "$2" "$3"
+  echo "$dialog"
+}
+# A key pressed in a window, as a user presses it there.
+press_key_in() {  # window key
+  xdotool windowfocus "$1" 2>/dev/null
+  xdotool key "$2"
+}
+# A visible window that is none of the given ones.
+window_besides() {  # window...
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    [ "$id" = "$root_window" ] && continue
+    printf '%s\n' "$@" | grep -qx "$id" || { echo "$id"; return 0; }
+  done
+  return 1
+}
 other_window_named() {  # window name-pattern: prints a visible window other than that one
   local id
   for id in $(xdotool search --onlyvisible --name "$2" 2>/dev/null); do
@@ -388,15 +433,141 @@ case "$case_name" in
 
   # A message box in the language of the window. One whose font lacks the language's
   # characters shows a box for each of them and differs from the reference by hundreds of pixels.
+  # The Chinese one is message 245, whose characters 请 and 处 Japanese lacks.
   message-box-cn|message-box-jp)
     declare -A locales=([message-box-cn]=zh_CN.UTF-8 [message-box-jp]=ja_JP.UTF-8)
     open_main_in "${locales[$case_name]}"
-    click_at "$window" 550 298                      # "btnExcute" with no output folder: message 244
+    [ "$case_name" = message-box-cn ] && choose_output_beside_documents "$window"
+    click_at "$window" 550 298                      # "btnExcute": message 244 with no output folder, else 245 (empty list)
     # Its title is not ASCII: any other named window.
     box="$(wait_other_window "$window" . 60)" || fail "no message box"
     shoot_box "$box" "$work/box.png"
     check_image "$work/box.png" "message_box_${case_name#message-box-}.png"
     answer_box "$box"
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # Chinese in a program started in another locale: message boxes and the folder browser write
+  # in the system's message font, whose link to a Chinese face is the prefix's (scripts/wine).
+  # Without it message 245 and the browser's title (选择) show boxes where Japanese lacks a character.
+  chinese-after-switch)
+    open_main_in en_US.UTF-8
+    switch_language "$window" 0 main_cn.png
+    choose_output_beside_documents "$window"
+    click_at "$window" 550 298                      # "btnExcute" with an empty list: message 245
+    box="$(wait_other_window "$window" . 60)" || fail "no message box"
+    shoot_window "$box" "$work/box.png"
+    check_image "$work/box.png" message_box_cn_switched.png
+    answer_box "$box"
+    click_at "$window" 123 49                       # "Add folder": the browser's title is text 135
+    browser="$(wait_window_named '^Browse for Folder$' 60)" || fail "no folder browser"
+    window_size "$browser"
+    shoot "$browser" 0 0 "$WIDTH" 40 "$work/browser.png"
+    check_image "$work/browser.png" folder_browser_cn_switched.png
+    xdotool windowfocus "$browser" 2>/dev/null
+    xdotool key Escape
+    wait_window_gone '^Browse for Folder$' 60 || fail "the folder browser did not close"
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # Escape is Cancel (or Close) in every dialog, also while a native edit has the keys, and Enter
+  # presses the positive button; after each the main window takes clicks again.
+  dialog-keys-en|dialog-keys-cn|dialog-keys-jp)
+    declare -A locales=([dialog-keys-en]=en_US.UTF-8 [dialog-keys-cn]=zh_CN.UTF-8 [dialog-keys-jp]=ja_JP.UTF-8)
+    lang="${case_name#dialog-keys-}"
+    write_japanese_document "$work/title.cwk"
+    open_main_in "${locales[$case_name]}"
+    click_at "$window" 497 49                       # "BtnDetailSet"
+    dialog="$(wait_dialog DetailDialog 340 190)"
+    press_key_in "$dialog" Escape
+    wait_window_gone '^DetailDialog$' 60 || fail "Escape did not close the encoding settings"
+    click_at "$window" 566 49                       # "BtnMore": the main window takes clicks
+    dialog="$(wait_dialog MoreSetDialog 380 290)"
+    click_at "$dialog" 60 54                        # "OpUP"
+    click_at "$dialog" 248 84                       # "EdUP": typing in a native edit
+    wait_settled "$dialog" 0 0 380 290
+    xdotool type --delay 60 abc
+    press_key_in "$dialog" Escape
+    wait_window_gone '^MoreSetDialog$' 60 || fail "Escape in a password edit did not close the more settings"
+    click_at "$window" 566 49
+    dialog="$(wait_dialog MoreSetDialog 380 290)"
+    click_at "$dialog" 60 54
+    for edit_y in 84 115; do                        # "EdUP", "EdConfirmUP"
+      click_at "$dialog" 248 "$edit_y"
+      wait_settled "$dialog" 0 0 380 290
+      xdotool type --delay 60 abc
+    done
+    press_key_in "$dialog" Return                   # Enter in the confirmation: saved, message 233
+    box="$(wait_until 60 window_besides "$window" "$dialog" >/dev/null && window_besides "$window" "$dialog")" ||
+      fail "Enter did not save the more settings"
+    shoot_window "$box" "$work/saved.png"
+    check_image "$work/saved.png" "dialog_keys_saved_$lang.png"
+    answer_box "$box"
+    window_exists "$dialog" || fail "the more settings closed on saving"
+    press_key_in "$dialog" Escape
+    wait_window_gone '^MoreSetDialog$' 60 || fail "Escape did not close the more settings after saving"
+    choose_main_menu_item "$window" 2               # About
+    dialog="$(wait_dialog AboutDialog 480 400)"
+    press_key_in "$dialog" Return
+    wait_window_gone '^AboutDialog$' 60 || fail "Enter did not close the About box"
+    # A search does not match the Chinese and Japanese titles by their text: a name that is not the main window's.
+    declare -A file_dialogs=([en]='^Open$' [cn]='^[^x]' [jp]='^[^x]')
+    add_file "$window" "$(winepath -w "$work/title.cwk")" "${file_dialogs[$lang]}"
+    choose_main_menu_item "$window" 1               # Language: Escape keeps the language and the list
+    dialog="$(wait_dialog Kestlanguage 320 160)"
+    press_key_in "$dialog" Escape
+    wait_window_gone '^Kestlanguage$' 60 || fail "Escape did not close the language dialog"
+    for key in Escape Return; do                    # the row is still there: its properties open
+      right_click_at "$window" 100 102              # the first row
+      wait_menu 170
+      click_at "$window" 130 $((102 + 1 + 28 * 3 + 14))   # "menu_FileInfo"
+      dialog="$(wait_dialog FileInfoDialog 400 300)"
+      press_key_in "$dialog" "$key"
+      wait_window_gone '^FileInfoDialog$' 60 || fail "$key did not close the properties"
+    done
+    click_at "$window" 497 49                       # Enter saves the encoding settings: message 264
+    dialog="$(wait_dialog DetailDialog 340 190)"
+    press_key_in "$dialog" Return
+    box="$(wait_until 60 window_besides "$window" "$dialog" >/dev/null && window_besides "$window" "$dialog")" ||
+      fail "Enter did not save the encoding settings"
+    answer_box "$box"
+    wait_window_gone '^DetailDialog$' 60 || fail "the encoding settings did not close after saving"
+    grep -q 'pGroupName=' "$dist/setting.ini" || fail "Enter did not store the encoding settings"
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # A document added by itself, then its folder: listed once, though the file's folder text ends
+  # with a backslash and the folder's does not. Only the other document of the folder is added.
+  file-then-folder)
+    mkdir -p "$work/two"
+    write_japanese_document "$work/two/first.cwk"
+    write_japanese_document "$work/two/second.cwk"
+    open_main_in en_US.UTF-8
+    add_file "$window" "$(winepath -w "$work/two/first.cwk")"
+    add_folder "$window" "$work/two"
+    click_at "$window" 300 16                       # the caption: the window is active again
+    # Names, encryption states and statuses: two rows, first.cwk once.
+    check_image_when_reached "$window" 7 92 380 150 "$work/list.png" list_file_then_folder.png
+    close_main_and_check_exit "$window" 60
+    ;;
+
+  # A dialog has no minimise box: where one was, a click leaves the dialog open and the program usable.
+  dialog-minimise)
+    open_main_in en_US.UTF-8
+    for opened in "497 DetailDialog 340 190 282 166" "566 MoreSetDialog 380 290 322 266"; do
+      read -r button name width height cancel_x cancel_y <<<"$opened"
+      click_at "$window" "$button" 49
+      dialog="$(wait_dialog "$name" "$width" "$height")"
+      click_at "$dialog" $((width - 50)) 16        # where the "–" was, left of the close button
+      wait_settled "$dialog" 0 0 "$width" "$height"
+      window_exists "$dialog" || fail "$name went away"
+      click_at "$dialog" "$cancel_x" "$cancel_y"    # "Cancel"
+      wait_window_gone "^$name\$" 60 || fail "$name did not close"
+    done
+    click_at "$window" 497 49                       # the main window takes clicks again
+    dialog="$(wait_dialog DetailDialog 340 190)"
+    click_at "$dialog" 282 166
+    wait_window_gone '^DetailDialog$' 60 || fail "DetailDialog did not close"
     close_main_and_check_exit "$window" 60
     ;;
 
