@@ -8,92 +8,23 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/file_steps.h"
 #include "cli/files.h"
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 
 namespace quillmark::cli {
 
-namespace steps {
-
-int CreateExclusive(const std::wstring& path) {
-    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-}
-
-bool FlushAndClose(int descriptor, bool to_disk) {
-    const bool flushed = !to_disk || _commit(descriptor) == 0;
-    const int flush_error = errno;
-    const bool closed = _close(descriptor) == 0;
-    if (!flushed) errno = flush_error;
-    return flushed && closed;
-}
-
-void Close(int descriptor) { _close(descriptor); }
-
-int64_t WriteSome(int descriptor, const char* bytes, size_t length) {
-    return _write(descriptor, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
-}
-
-bool MoveOver(const std::wstring& from, const std::wstring& to) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    errno = EACCES;
-    return false;
-}
-
-void Remove(const std::wstring& path) { DeleteFileW(path.c_str()); }
-
-unsigned long ProcessId() { return GetCurrentProcessId(); }
-
-uint64_t Ticks() { return GetTickCount64(); }
-
-}  // namespace steps
-
-SourceFile::~SourceFile() {
-    if (descriptor_ >= 0) _close(descriptor_);
-    if (!temporary_path_.empty()) DeleteFileW(temporary_path_.c_str());
-}
-
-SourceFile::Problem SourceFile::OpenStandardInput() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    wchar_t name[MAX_PATH + 1] = {};
-    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"qm", 0, name) == 0) {
-        error_number_ = EACCES;
-        return Problem::CannotOpen;
+bool WriteAll(int descriptor, const char* bytes, size_t length) {
+    while (length > 0) {
+        const int written = _write(descriptor, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
     }
-    temporary_path_ = name;
-    std::FILE* copy = _wfopen(name, L"wb");
-    if (copy == nullptr) {
-        error_number_ = errno;
-        return Problem::CannotOpen;
-    }
-    _setmode(_fileno(stdin), _O_BINARY);
-    char buffer[65536];
-    bool copied = true;
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-        copied = copied && std::fwrite(buffer, 1, got, copy) == got;
-    copied = std::fclose(copy) == 0 && copied && !std::ferror(stdin);
-    if (!copied) {
-        error_number_ = EIO;
-        return Problem::CannotOpen;
-    }
-    return Open(temporary_path_);
-}
-
-SourceFile::Problem SourceFile::Open(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Problem::Missing;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Problem::NotRegular;
-    descriptor_ = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (descriptor_ < 0) {
-        error_number_ = errno;
-        return Problem::CannotOpen;
-    }
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_))) != FILE_TYPE_DISK) return Problem::NotRegular;
-    uint8_t first = 0;
-    if (_read(descriptor_, &first, 1) == 1) first_byte_ = first;
-    if (const auto native = platform::ToSystemCodePage(path, 260)) reader_path_ = *native;
-    return Problem::None;
+    return true;
 }
 
 bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number) {

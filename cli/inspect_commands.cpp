@@ -17,6 +17,8 @@
 #include "cli/texts.h"
 #include "contracts/result_codes.h"
 #include "engine/encoding/encoding_choice.h"
+#include "engine/job/report_row.h"
+#include "engine/job/source_file.h"
 #include "engine/platform/code_page.h"
 
 namespace quillmark::cli {
@@ -33,7 +35,8 @@ struct OpenedDocument {
 };
 
 void OpenDocument(const std::wstring& path, OpenedDocument& document) {
-    const SourceFile::Problem problem = path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path);
+    const SourceFile::Problem problem =
+        path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path, kReaderPathCapacity);
     switch (problem) {
         case SourceFile::Problem::None: break;
         case SourceFile::Problem::Missing: document.problem = Say(Msg::NoSuchFile); return;
@@ -41,8 +44,8 @@ void OpenDocument(const std::wstring& path, OpenedDocument& document) {
         case SourceFile::Problem::CannotOpen:
             document.problem = Say(Msg::CannotRead, {SystemReason(document.source.ErrorNumber())});
             return;
+        case SourceFile::Problem::PathRefused: document.problem = Say(Msg::PathRefused); return;
     }
-    if (document.source.ReaderPath().empty()) document.problem = Say(Msg::PathRefused);
 }
 
 void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, OpenedDocument& document) {
@@ -152,7 +155,8 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
             NoteStandardOutputFailure(errno);
             return false;
         });
-        const Extraction extraction = ExtractText(dispatcher, document.source.ReaderPath(), request, writer, never_stopped);
+        const Extraction extraction =
+            ExtractText(dispatcher, document.source.ReaderPath(), document.source.Size(), request, writer, never_stopped);
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {

@@ -22,13 +22,6 @@ std::wstring FailureText(int32_t code, int64_t damaged_at) {
     return Say(Msg::ConvertFailed, {std::to_wstring(code)});
 }
 
-// A text run that cannot be read is most often a document cut short in its
-// text: the text before it is as good as that of any other damage.
-bool IsDamage(int32_t code) {
-    return code == QM_ERR_FORMAT || code == QM_ERR_INVALID_FILE || code == QM_ERR_MAX_LOOP ||
-           code == QM_ERR_COMPRESSED_DATA || code == QM_ERR_CANT_READ;
-}
-
 void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }
 
 std::optional<EncodingChoice> EncodingOfOptions(const Options& options) {

@@ -1,56 +1,49 @@
 #include "cli/report.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "cli/files.h"
-#include "engine/platform/code_page.h"
 
 namespace quillmark::cli {
 
-std::string JsonString(const std::wstring& text) {
-    std::string out = "\"";
-    size_t plain_start = 0;
-    auto flush_plain = [&](size_t end) { out += platform::ToUtf8(std::wstring_view(text).substr(plain_start, end - plain_start)); };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        const bool escaped_byte = sizeof(wchar_t) == 4 && c >= 0xDC80 && c <= 0xDCFF;
-        if (c != L'"' && c != L'\\' && c >= 0x20 && !escaped_byte) continue;
-        flush_plain(i);
-        plain_start = i + 1;
-        if (c == L'"' || c == L'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            continue;
-        }
-        char escape[8];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-        out += escape;
-    }
-    flush_plain(text.size());
-    return out + "\"";
+namespace {
+
+// What every row starts with.
+constexpr char kRowStart[] = "{\"input\": ";
+
+bool IsReportOrEmpty(const std::wstring& path) {
+    std::FILE* file = OpenStream(path, "rb");
+    if (file == nullptr) return false;
+    char start[sizeof kRowStart] = {};
+    const size_t got = std::fread(start, 1, sizeof kRowStart - 1, file);
+    std::fclose(file);
+    return got == 0 || (got == sizeof kRowStart - 1 && std::memcmp(start, kRowStart, got) == 0);
 }
+
+}  // namespace
 
 ReportFile::~ReportFile() { (void)Close(); }
 
-bool ReportFile::Open(const std::wstring& path) {
+ReportFile::Opened ReportFile::Open(const std::wstring& path, const RunSources& sources) {
+    platform::FileId there;
+    if (platform::IdentifyFile(path, there)) {
+        if (sources.Contains(there)) return Opened::IsASource;
+        if (KindOfPath(path) == PathKind::File && !IsReportOrEmpty(path)) return Opened::NotAReport;
+    }
     file_ = OpenStream(path, "wb");
-    if (file_ == nullptr) error_number_ = errno;
-    return file_ != nullptr;
+    if (file_ == nullptr) {
+        error_number_ = errno;
+        return Opened::Failed;
+    }
+    (void)platform::IdentifyFile(path, id_);
+    return Opened::Yes;
 }
 
-void ReportFile::Add(const ReportEntry& entry) {
+void ReportFile::Add(const std::string& row) {
     if (file_ == nullptr) return;
-    const std::string line = "{\"input\": " + JsonString(entry.input) +
-                             ", \"output\": " + (entry.output.empty() ? std::string("null") : JsonString(entry.output)) +
-                             ", \"kind\": " + (entry.kind.empty() ? std::string("null") : JsonString(entry.kind)) +
-                             ", \"result\": \"" + entry.result + "\", \"code\": " + std::to_string(entry.code) +
-                             ", \"bytes\": " + std::to_string(entry.bytes) +
-                             ", \"substituted\": " + std::to_string(entry.substituted) +
-                             ", \"embedded_passed_over\": " + std::to_string(entry.embedded_passed_over) +
-                             ", \"damaged_at\": " + (entry.damaged_at < 0 ? std::string("null") : std::to_string(entry.damaged_at)) +
-                             ", \"message\": " + JsonString(entry.message) + "}\n";
     errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() && error_number_ == 0)
+    if ((std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0) && error_number_ == 0)
         error_number_ = errno != 0 ? errno : EIO;
 }
 

@@ -1,36 +1,33 @@
-// --report FILE: one JSON object per document, one a line (JSON Lines), for
-// scripts and for the map step of a batch spread over many machines.
+// --report FILE: one JSON object per document (JSON Lines), written as each
+// document is done, so that a run that is killed leaves the rows of what it
+// did; for scripts and for the map step of a batch spread over many machines.
+// The rows themselves are the engine's (job/report_row.h).
 #ifndef QM_CLI_REPORT_H
 #define QM_CLI_REPORT_H
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace quillmark::cli {
+#include "engine/job/document_job.h"
 
-struct ReportEntry {
-    std::wstring input;
-    std::wstring output;  // empty when no text file was kept
-    std::wstring kind;    // in words; empty when not known
-    const char* result;   // converted, no text, failed, damaged, skipped
-    int32_t code;
-    uint64_t bytes;
-    uint32_t substituted;
-    int embedded_passed_over;
-    int64_t damaged_at;   // -1 when not damaged, or not known
-    std::wstring message;
-};
+namespace quillmark::cli {
 
 class ReportFile {
 public:
+    enum class Opened { Yes, IsASource, NotAReport, Failed };
+
     ReportFile() = default;
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
     ~ReportFile();
 
-    [[nodiscard]] bool Open(const std::wstring& path);
-    void Add(const ReportEntry& entry);
+    // A report never takes the place of a document of the run, nor of a file
+    // that is no report (a mistyped glob gives a document's name): only an
+    // empty file or an earlier report is replaced.
+    [[nodiscard]] Opened Open(const std::wstring& path, const RunSources& sources);
+    // The file, so that no text of the run replaces it.
+    [[nodiscard]] const platform::FileId& Id() const { return id_; }
+    void Add(const std::string& row);
     // 0, or the system error number of the first failed write.
     [[nodiscard]] int Close();
     [[nodiscard]] int ErrorNumber() const { return error_number_; }
@@ -38,12 +35,8 @@ public:
 private:
     std::FILE* file_ = nullptr;
     int error_number_ = 0;
+    platform::FileId id_;
 };
-
-// A JSON string. A byte of a file name that is no UTF-8 is written as the
-// escape \udcXX (U+DC80 + byte), which readers that keep such names (Python's
-// surrogateescape) turn back into the byte.
-[[nodiscard]] std::string JsonString(const std::wstring& text);
 
 }  // namespace quillmark::cli
 

@@ -45,8 +45,8 @@ const Row kRows[] = {
      L"{0} が既にあるため、そのままにしました（置き換えるには --overwrite yes）",
      L"{0} 已存在，未作改动（如需替换请用 --overwrite yes）"},
     {Msg::ReplaceQuestion, L"{0} exists: replace it?", L"{0} は既にあります。置き換えますか？", L"{0} 已存在，要替换吗？"},
-    {Msg::OutputIsSource, L"the text would replace the document itself", L"テキストが文書そのものを上書きしてしまいます",
-     L"文本将覆盖文档本身"},
+    {Msg::OutputIsSource, L"the text would replace a document of this run", L"テキストがこの実行の文書を上書きしてしまいます",
+     L"文本将覆盖本次运行的文档"},
     {Msg::PathRefused, L"the path cannot be passed to the reader (too long, or characters it cannot hold)",
      L"パスを読み取り部に渡せません（長すぎるか、表せない文字を含んでいます）",
      L"无法将路径交给读取程序（太长或含有无法表示的字符）"},
@@ -92,9 +92,16 @@ const Row kRows[] = {
     {Msg::NameTooLong, L"file name too long", L"ファイル名が長すぎます", L"文件名太长"},
     {Msg::InputOutputError, L"input/output error", L"入出力エラーです", L"输入/输出错误"},
     {Msg::TooManyOpenFiles, L"too many open files", L"開いているファイルが多すぎます", L"打开的文件过多"},
+    {Msg::NoMemory, L"not enough memory", L"メモリが足りません", L"内存不足"},
+    {Msg::ReportIsSource, L"is a document of this run; no report is written over it",
+     L"この実行の文書です。レポートで上書きしません", L"是本次运行的文档；不会用报告覆盖它"},
+    {Msg::NotAReport, L"exists and is no report; no report is written over it",
+     L"レポートではないファイルがあります。レポートで上書きしません", L"已存在且不是报告；不会用报告覆盖它"},
+    {Msg::WorkerNotStarted, L"cannot start another worker ({0}); going on with {1}",
+     L"ワーカーをこれ以上起動できません（{0}）。{1} 個で続けます", L"无法再启动工作线程（{0}）；以 {1} 个继续"},
 };
 
-static_assert(std::size(kRows) == static_cast<size_t>(Msg::TooManyOpenFiles) + 1, "one row per text");
+static_assert(std::size(kRows) == static_cast<size_t>(Msg::WorkerNotStarted) + 1, "one row per text");
 
 }  // namespace
 
@@ -126,6 +133,7 @@ std::wstring SystemReason(int error_number) {
         case EIO: return Say(Msg::InputOutputError);
         case EMFILE:
         case ENFILE: return Say(Msg::TooManyOpenFiles);
+        case ENOMEM: return Say(Msg::NoMemory);
         default: return platform::FromUtf8(std::strerror(error_number));
     }
 }

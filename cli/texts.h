@@ -65,6 +65,11 @@ enum class Msg {
     NameTooLong,
     InputOutputError,
     TooManyOpenFiles,
+    NoMemory,
+    // The run itself.
+    ReportIsSource,
+    NotAReport,
+    WorkerNotStarted,    // {0}: reason, {1}: workers running
 };
 
 // The text in the current language with the values filled in.

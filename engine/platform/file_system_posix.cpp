@@ -26,12 +26,6 @@ bool FileExists(const std::wstring& path) {
     return ::stat(Native(path).c_str(), &info) == 0;
 }
 
-bool IsSameFile(const std::wstring& a, const std::wstring& b) {
-    struct stat first {}, second {};
-    return ::stat(Native(a).c_str(), &first) == 0 && ::stat(Native(b).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 bool IsFolder(const std::wstring& path) {
     struct stat info {};
     return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -61,40 +55,24 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
-    return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
-}
-
 void RemoveFile(const std::wstring& path) { ::unlink(Native(path).c_str()); }
 
-CreateResult CreateNewFile(const std::wstring& path, FileId& id) {
-    int fd;
-    do fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
+bool IdentifyFile(const std::wstring& path, FileId& id) {
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (!known) {
-        RemoveFile(path);
-        return CreateResult::Failed;
-    }
+    if (::stat(Native(path).c_str(), &info) != 0) return false;
     id = IdOf(info);
-    return CreateResult::Created;
+    return true;
 }
 
-void RemoveOwnFile(const std::wstring& path, const FileId& id) {
-    const std::string native = Native(path);
+bool IdentifyName(const std::wstring& path, FileId& id) {
     struct stat info {};
-    if (::lstat(native.c_str(), &info) == 0 && IdOf(info) == id) ::unlink(native.c_str());
+    if (::lstat(Native(path).c_str(), &info) != 0) return false;
+    id = IdOf(info);
+    return true;
 }
 
 int32_t LastSystemError() { return errno; }
 
 bool IsNoSpaceError(int32_t system_error) { return system_error == ENOSPC || system_error == EDQUOT; }
-
-std::string NativePath(const std::wstring& path) { return Native(path); }
-
-void RemoveNativeFile(const char* path) noexcept { ::unlink(path); }
 
 }  // namespace quillmark::platform

@@ -15,14 +15,6 @@
 namespace quillmark::testing {
 namespace {
 
-// Text, then a zone whose length word cuts it short.
-awbuilder::Document Damaged() {
-    awbuilder::Document document;
-    document.AddTextZone({awbuilder::Text("Readable part."), awbuilder::ParagraphEnd()});
-    document.AddTextZone({awbuilder::Text("Lost part.")}).entry.length = 3;
-    return document;
-}
-
 awbuilder::Document Drawing() {
     awbuilder::Document document;
     document.header.kind = awbuilder::DocumentKind::Drawing;
@@ -72,7 +64,7 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     WriteDocument("docs/memo.txt", Note("a document named like its text"));
     const Outcome itself = Run({"convert", Path("docs/memo.txt")});
     EXPECT_EQ(itself.status, 1);
-    EXPECT_TRUE(Contains(itself.err, "memo.txt: the text would replace the document itself")) << itself.err;
+    EXPECT_TRUE(Contains(itself.err, "memo.txt: the text would replace a document of this run")) << itself.err;
     EXPECT_EQ(Run({"kind", Path("docs/memo.txt")}).status, 0) << "the document is left as it was";
     const Outcome nothing = Run({"convert", "-o", Path("e"), Path("a")});
     EXPECT_EQ(nothing.status, 1);
@@ -178,7 +170,8 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
 TEST_F(CliTest, TheReportHasALineForEveryDocument) {
     WriteDocument("docs/damaged.cwk", Damaged());
     WriteDocument("docs/drawing.cwk", Drawing());
-    const Outcome outcome = Run({"convert", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
+    // One at a time: the rows come as the documents are done.
+    const Outcome outcome = Run({"convert", "-j", "1", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
                                  Path("docs/japanese.cwk"), Path("docs/damaged.cwk"), Path("docs/drawing.cwk"),
                                  Path("docs/missing.cwk")});
     EXPECT_EQ(outcome.status, 1);
