@@ -11,9 +11,6 @@
 
 namespace quillmark::cli {
 
-// Writes all the bytes to a descriptor (standard output), retrying short
-// writes; false with errno set on failure.
-[[nodiscard]] bool WriteAll(int descriptor, const char* bytes, size_t length);
 
 enum class EntryType { File, Folder, Other };
 

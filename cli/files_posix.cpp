@@ -20,20 +20,6 @@ std::string Native(const std::wstring& path) { return platform::ToFileNameBytes(
 
 }  // namespace
 
-bool WriteAll(int descriptor, const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(descriptor, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number) {
     const int folder_descriptor = ::open(Native(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = folder_descriptor >= 0 ? ::fdopendir(folder_descriptor) : nullptr;

@@ -14,19 +14,6 @@
 
 namespace quillmark::cli {
 
-bool WriteAll(int descriptor, const char* bytes, size_t length) {
-    while (length > 0) {
-        const int written = _write(descriptor, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
-        if (written <= 0) {
-            if (written == 0) errno = EIO;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number) {
     WIN32_FIND_DATAW found{};
     HANDLE listing = FindFirstFileW((platform::WithTrailingSeparator(folder) + L"*").c_str(), &found);

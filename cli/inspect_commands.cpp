@@ -20,6 +20,7 @@
 #include "engine/job/report_row.h"
 #include "engine/job/source_file.h"
 #include "engine/platform/code_page.h"
+#include "engine/platform/file_system.h"
 
 namespace quillmark::cli {
 
@@ -151,7 +152,7 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
             continue;
         }
         LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, [](const char* bytes, size_t length) {
-            if (WriteAll(1, bytes, length)) return true;
+            if (platform::WriteAll(1, bytes, length)) return true;
             NoteStandardOutputFailure(errno);
             return false;
         });

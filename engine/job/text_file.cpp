@@ -1,5 +1,7 @@
 #include "engine/job/text_file.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cwchar>
 #include <vector>
 
@@ -28,6 +30,31 @@ bool ParseTemporaryName(const std::wstring& name, std::wstring& host, unsigned l
 }
 
 }  // namespace
+
+unsigned long NextSerial() {
+    static std::atomic<unsigned long> serials{0};
+    return serials++;
+}
+
+bool TextFile::CreateNamed(const std::wstring& final_path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = TemporaryTextName(final_path, NextSerial());
+        descriptor_ = CreateExclusive(name);
+        if (descriptor_ >= 0) {
+            temporary_path_ = name;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    system_error_ = errno;
+    return false;
+}
+
+bool TextFile::Write(const char* bytes, size_t length) {
+    if (platform::WriteAll(descriptor_, bytes, length)) return true;
+    system_error_ = errno;
+    return false;
+}
 
 std::wstring TemporaryTextName(const std::wstring& final_path, unsigned long serial) {
     return final_path + kMarker + HostName() + L"." + std::to_wstring(ProcessId()) + L"." + std::to_wstring(serial);

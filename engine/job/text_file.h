@@ -67,6 +67,9 @@ private:
 void RemoveStaleTemporaries(const std::wstring& folder);
 
 // For the platform sides.
+[[nodiscard]] unsigned long NextSerial();
+// A new file where nothing has the name (a link is not followed); -1 with errno.
+[[nodiscard]] int CreateExclusive(const std::wstring& path);
 [[nodiscard]] std::wstring HostName();
 [[nodiscard]] unsigned long ProcessId();
 [[nodiscard]] bool ProcessIsGone(unsigned long process_id);

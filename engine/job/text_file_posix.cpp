@@ -26,8 +26,6 @@ std::string FolderOf(const std::string& path) {
 
 std::string AliasOf(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
-std::atomic<unsigned long> serials{0};
-
 // A file system that has no unnamed files says so in one of these ways.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS; }
 
@@ -53,6 +51,13 @@ std::wstring HostName() {
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+int CreateExclusive(const std::wstring& path) {
+    int descriptor;
+    do descriptor = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
 
 bool ProcessIsGone(unsigned long process_id) {
     return process_id > 0 && process_id <= INT_MAX && ::kill(static_cast<pid_t>(process_id), 0) != 0 && errno == ESRCH;
@@ -81,35 +86,6 @@ bool TextFile::Create(const std::wstring& final_path, bool needs_name) {
     return true;
 }
 
-bool TextFile::CreateNamed(const std::wstring& final_path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = TemporaryTextName(final_path, serials++);
-        do descriptor_ = ::open(Native(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        while (descriptor_ < 0 && errno == EINTR);
-        if (descriptor_ >= 0) {
-            temporary_path_ = name;
-            return true;
-        }
-        if (errno != EEXIST) break;
-    }
-    system_error_ = errno;
-    return false;
-}
-
-bool TextFile::Write(const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(descriptor_, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            system_error_ = written == 0 ? EIO : errno;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 uint64_t TextFile::Size() const {
     struct stat info {};
     if (descriptor_ >= 0 ? ::fstat(descriptor_, &info) != 0 : ::stat(Native(temporary_path_).c_str(), &info) != 0)
@@ -121,7 +97,7 @@ uint64_t TextFile::Size() const {
 // as only a rename replaces in one step.
 bool TextFile::NameUnnamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = TemporaryTextName(final_path_, serials++);
+        const std::wstring name = TemporaryTextName(final_path_, NextSerial());
         if (::linkat(AT_FDCWD, AliasOf(descriptor_).c_str(), AT_FDCWD, Native(name).c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary_path_ = name;
             unnamed_ = false;

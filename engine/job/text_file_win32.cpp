@@ -12,8 +12,6 @@ namespace quillmark {
 
 namespace {
 
-std::atomic<unsigned long> serials{0};
-
 int ErrnoOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_EXISTS:
@@ -52,6 +50,10 @@ std::wstring HostName() {
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
+int CreateExclusive(const std::wstring& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
 bool ProcessIsGone(unsigned long process_id) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, process_id);
     if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
@@ -68,33 +70,6 @@ bool TextFile::Create(const std::wstring& final_path, bool needs_name) {
     if (needs_name) {
         _close(descriptor_);
         descriptor_ = -1;
-    }
-    return true;
-}
-
-bool TextFile::CreateNamed(const std::wstring& final_path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = TemporaryTextName(final_path, serials++);
-        descriptor_ = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-        if (descriptor_ >= 0) {
-            temporary_path_ = name;
-            return true;
-        }
-        if (errno != EEXIST) break;
-    }
-    system_error_ = errno;
-    return false;
-}
-
-bool TextFile::Write(const char* bytes, size_t length) {
-    while (length > 0) {
-        const int written = _write(descriptor_, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
-        if (written <= 0) {
-            system_error_ = written == 0 ? EIO : errno;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
     }
     return true;
 }

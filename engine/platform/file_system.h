@@ -2,6 +2,7 @@
 #ifndef QM_ENGINE_PLATFORM_FILE_SYSTEM_H
 #define QM_ENGINE_PLATFORM_FILE_SYSTEM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ struct FileId {
 // false when nothing has it.
 [[nodiscard]] bool IdentifyName(const std::wstring& path, FileId& id);
 
+
+// Writes all the bytes to a descriptor, retrying short writes; false with
+// errno set on failure.
+[[nodiscard]] bool WriteAll(int descriptor, const char* bytes, size_t length);
 
 // The calling thread's last system error (errno; GetLastError on Windows).
 [[nodiscard]] int32_t LastSystemError();

@@ -71,6 +71,20 @@ bool IdentifyName(const std::wstring& path, FileId& id) {
     return true;
 }
 
+bool WriteAll(int descriptor, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
 int32_t LastSystemError() { return errno; }
 
 bool IsNoSpaceError(int32_t system_error) { return system_error == ENOSPC || system_error == EDQUOT; }

@@ -1,4 +1,7 @@
+#include <io.h>
 #include <windows.h>
+
+#include <cerrno>
 
 #include "engine/platform/file_system.h"
 
@@ -54,6 +57,19 @@ bool Identify(const std::wstring& path, DWORD flags, FileId& id) {
 bool IdentifyFile(const std::wstring& path, FileId& id) { return Identify(path, 0, id); }
 
 bool IdentifyName(const std::wstring& path, FileId& id) { return Identify(path, FILE_FLAG_OPEN_REPARSE_POINT, id); }
+
+bool WriteAll(int descriptor, const char* bytes, size_t length) {
+    while (length > 0) {
+        const int written = _write(descriptor, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 int32_t LastSystemError() { return static_cast<int32_t>(GetLastError()); }
 
