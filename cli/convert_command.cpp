@@ -10,7 +10,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/commands.h"
@@ -28,6 +28,7 @@
 #include "engine/job/report_row.h"
 #include "engine/job/text_file.h"
 #include "engine/platform/file_system.h"
+#include "engine/job/output_names.h"
 #include "engine/runner/output_path.h"
 
 namespace quillmark::cli {
@@ -37,6 +38,7 @@ namespace {
 struct Job {
     FoundDocument document;
     std::wstring output;
+    std::wstring clash;  // the earlier document of the run with this output, which keeps it
 };
 
 size_t NameStart(const std::wstring& path) {
@@ -61,22 +63,33 @@ std::wstring NameKey(std::wstring path) {
 }
 
 // Each document's text file: beside it, or under -o with the folders below
-// a folder named mirrored. Two documents of a run never share a name: a
-// later one gets "_2", "_3" ... before ".txt".
+// a folder named mirrored (and those of a listed path kept). The name comes
+// from the document's path and its folder's listing alone, so that every
+// shard and rerun of a list chooses alike; where two documents of the run
+// would still share a text file, the later one is refused, naming the other.
 std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
     std::vector<Job> jobs;
     jobs.reserve(documents.size());
-    std::unordered_set<std::wstring> taken;
+    std::unordered_map<std::wstring, size_t> taken;
     taken.reserve(documents.size());
+    std::unordered_map<std::wstring, FolderStems> folders;
     const std::wstring top = options.output_folder ? platform::WithTrailingSeparator(*options.output_folder) : L"";
     for (FoundDocument& document : documents) {
-        const std::wstring folder = options.output_folder ? top + document.relative_folder : FolderOf(document.path);
-        const std::wstring explicit_name =
-            options.add_time ? TimeSuffixedName(NameOf(document.path), clock.LocalNow()) : L"";
-        std::wstring output = BuildOutputPath(folder, document.path, explicit_name);
-        const std::wstring stem = output.substr(0, output.size() - 4);
-        for (int n = 2; !taken.insert(NameKey(output)).second; ++n) output = stem + L"_" + std::to_wstring(n) + L".txt";
-        jobs.push_back({std::move(document), std::move(output)});
+        const std::wstring source_folder = FolderOf(document.path);
+        const std::wstring folder = options.output_folder ? top + document.relative_folder : source_folder;
+        const std::wstring name = NameOf(document.path);
+        std::wstring text_name;
+        if (options.add_time) {
+            text_name = TimeSuffixedName(name, clock.LocalNow());
+        } else {
+            auto stems = folders.find(source_folder);
+            if (stems == folders.end()) stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
+            text_name = stems->second.TextNameFor(name);
+        }
+        Job job{std::move(document), folder + text_name, L""};
+        const auto [first, fresh] = taken.emplace(NameKey(job.output), jobs.size());
+        if (!fresh) job.clash = jobs[first->second].document.path;
+        jobs.push_back(std::move(job));
     }
     return jobs;
 }
@@ -168,6 +181,12 @@ public:
 private:
     Told Convert(const Job& job) {
         Told told;
+        if (!job.clash.empty()) {
+            told.outcome.result = JobResult::Failed;
+            told.outcome.code = QM_ERR_CANT_CREATE;
+            told.message = Say(Msg::SameTextName, {job.output, job.clash});
+            return told;
+        }
         try {
             told.outcome = RunDocumentJob(dispatcher_, {job.document.path, job.output, job.document.named}, rules_,
                                           sources_, sink_, *this);
@@ -280,7 +299,8 @@ int JobCount(const Options& options) {
 int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
-    DocumentGathering gathering(options.recursive);
+    DocumentGathering gathering(options.recursive, options.output_folder ? std::optional<std::wstring>(options.base.value_or(L""))
+                                                                          : std::nullopt);
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";

@@ -5,18 +5,28 @@
 
 #include "cli/files.h"
 #include "cli/texts.h"
+#include "engine/job/output_names.h"
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 
 namespace quillmark::cli {
 
-void DocumentGathering::AddPath(const std::wstring& path) {
+void DocumentGathering::AddPath(const std::wstring& path, const std::wstring& relative) {
     switch (KindOfPath(path)) {
-        case PathKind::Folder: AddFolder(path, L""); break;
+        case PathKind::Folder: AddFolder(path, relative); break;
         case PathKind::Missing: problems.push_back({path, Say(Msg::NoSuchFile)}); break;
         case PathKind::Other: problems.push_back({path, Say(Msg::NotRegularFile)}); break;
-        case PathKind::File: documents.push_back({path, L"", true}); break;
+        case PathKind::File: documents.push_back({path, relative, true}); break;
     }
+}
+
+void DocumentGathering::AddListed(const std::wstring& path) {
+    if (!listed_base_) return AddPath(path);
+    // A listed folder keeps its own name below the output folder too.
+    const bool folder = KindOfPath(path) == PathKind::Folder;
+    const auto relative = ListedRelativeFolder(folder ? platform::WithTrailingSeparator(path) + L"x" : path, *listed_base_);
+    if (!relative) return problems.push_back({path, Say(Msg::OutsideOutputFolder)});
+    AddPath(path, *relative);
 }
 
 // Entries in name order, so that a tree gives the same list, report and
@@ -58,10 +68,10 @@ bool DocumentGathering::AddList(std::FILE* list, bool null_separated) {
             continue;
         }
         if (!null_separated && !name.empty() && name.back() == '\r') name.pop_back();
-        if (!name.empty()) AddPath(platform::FromSystemCodePage(name));
+        if (!name.empty()) AddListed(platform::FromSystemCodePage(name));
         name.clear();
     }
-    if (!name.empty()) AddPath(platform::FromSystemCodePage(name));
+    if (!name.empty()) AddListed(platform::FromSystemCodePage(name));
     return !std::ferror(list);
 }
 

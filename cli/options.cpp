@@ -53,6 +53,8 @@ const wchar_t kConvertHelp[] =
     L"  -r, --recursive        also enter the subfolders of folder PATHs\n"
     L"      --files-from FILE  also convert the paths listed in FILE, one a line (- for standard input)\n"
     L"  -0, --null             the list of --files-from is separated by NUL characters\n"
+    L"      --base DIR         under -o, listed paths lose DIR from their start (a listed path keeps its\n"
+    L"                         folders below -o, an absolute one from the root)\n"
     L"      --report FILE      write one JSON object per document to FILE (JSON Lines)\n"
     L"  -j, --jobs N           convert N documents at once (default: the number of cores)\n"
     L"      --progress         show progress even when standard error is no terminal\n"
@@ -163,6 +165,7 @@ const OptionRule kRules[] = {
     {L"--report", nullptr, true, kConvert, Text(&Options::report)},
     {L"--files-from", nullptr, true, kConvert, Text(&Options::files_from)},
     {L"--null", L"-0", false, kConvert, Flag(&Options::null_separated)},
+    {L"--base", nullptr, true, kConvert, Text(&Options::base)},
     {L"--overwrite", nullptr, true, kConvert,
      [](Options& o, const std::wstring& v) {
          if (v == L"ask") o.overwrite = OverwriteMode::Ask;
@@ -256,6 +259,10 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
     if (options.help || options.version || options.list_encodings) return true;
     if (options.paths.empty() && !options.files_from) {
         error = options.command + L" needs a file";
+        return false;
+    }
+    if (options.base && !options.files_from) {
+        error = L"--base goes with --files-from";
         return false;
     }
     if (options.null_separated && !options.files_from) {

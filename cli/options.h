@@ -45,6 +45,7 @@ struct Options {
     std::optional<std::wstring> report;
     std::optional<std::wstring> files_from;  // "-": standard input
     bool null_separated = false;
+    std::optional<std::wstring> base;  // stripped from listed paths under -o
     // info
     bool json = false;
 };

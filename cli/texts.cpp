@@ -99,9 +99,14 @@ const Row kRows[] = {
      L"レポートではないファイルがあります。レポートで上書きしません", L"已存在且不是报告；不会用报告覆盖它"},
     {Msg::WorkerNotStarted, L"cannot start another worker ({0}); going on with {1}",
      L"ワーカーをこれ以上起動できません（{0}）。{1} 個で続けます", L"无法再启动工作线程（{0}）；以 {1} 个继续"},
+    {Msg::OutsideOutputFolder, L"its text would go outside the output folder (or it is not below --base)",
+     L"テキストが出力フォルダの外に出てしまいます（または --base の下にありません）",
+     L"其文本将位于输出文件夹之外（或不在 --base 之下）"},
+    {Msg::SameTextName, L"its text file {0} is that of {1}", L"テキストファイル {0} は {1} のものです",
+     L"其文本文件 {0} 属于 {1}"},
 };
 
-static_assert(std::size(kRows) == static_cast<size_t>(Msg::WorkerNotStarted) + 1, "one row per text");
+static_assert(std::size(kRows) == static_cast<size_t>(Msg::SameTextName) + 1, "one row per text");
 
 }  // namespace
 

@@ -70,6 +70,8 @@ enum class Msg {
     ReportIsSource,
     NotAReport,
     WorkerNotStarted,    // {0}: reason, {1}: workers running
+    OutsideOutputFolder,
+    SameTextName,        // {0}: the text file, {1}: the other document
 };
 
 // The text in the current language with the values filled in.
