@@ -28,6 +28,7 @@
 #include "engine/job/report_row.h"
 #include "engine/job/text_file.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/processors.h"
 #include "engine/job/output_names.h"
 #include "engine/runner/output_path.h"
 
@@ -288,11 +289,7 @@ private:
     std::set<std::wstring> made_folders_;
 };
 
-int JobCount(const Options& options) {
-    if (options.jobs > 0) return options.jobs;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
-}
+int JobCount(const Options& options) { return options.jobs > 0 ? options.jobs : platform::UsableProcessors(); }
 
 }  // namespace
 

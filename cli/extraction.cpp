@@ -111,7 +111,9 @@ std::wstring KindWord(const std::string& kind_name) {
 
 std::wstring KindInWords(const std::string& kind_name, int first_byte) {
     std::wstring words = KindWord(kind_name);
-    if (first_byte >= 4 && first_byte <= 6) words += L", " + Say(Msg::AppleWorksVersion, {std::to_wstring(first_byte)});
+    // Version 4 was still called ClarisWorks; 5 was renamed AppleWorks.
+    if (first_byte == 4) words += L", " + Say(Msg::ClarisWorksVersion, {L"4"});
+    if (first_byte == 5 || first_byte == 6) words += L", " + Say(Msg::AppleWorksVersion, {std::to_wstring(first_byte)});
     return words;
 }
 

@@ -104,9 +104,12 @@ const Row kRows[] = {
      L"其文本将位于输出文件夹之外（或不在 --base 之下）"},
     {Msg::SameTextName, L"its text file {0} is that of {1}", L"テキストファイル {0} は {1} のものです",
      L"其文本文件 {0} 属于 {1}"},
+    {Msg::ClarisWorksVersion, L"ClarisWorks {0}", L"ClarisWorks {0}", L"ClarisWorks {0}"},
+    {Msg::DidYouMeanCat, L"did you mean: quillmark cat {0}", L"quillmark cat {0} のことですか",
+     L"您是否要运行：quillmark cat {0}"},
 };
 
-static_assert(std::size(kRows) == static_cast<size_t>(Msg::SameTextName) + 1, "one row per text");
+static_assert(std::size(kRows) == static_cast<size_t>(Msg::DidYouMeanCat) + 1, "one row per text");
 
 }  // namespace
 

@@ -72,6 +72,8 @@ enum class Msg {
     WorkerNotStarted,    // {0}: reason, {1}: workers running
     OutsideOutputFolder,
     SameTextName,        // {0}: the text file, {1}: the other document
+    ClarisWorksVersion,  // {0}
+    DidYouMeanCat,       // {0}: the file
 };
 
 // The text in the current language with the values filled in.

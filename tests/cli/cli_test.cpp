@@ -20,12 +20,19 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
         {{"convert", "-0", "x"}, "-0 goes with --files-from"},
         {{"convert", "-e", "EBCDIC", "x"}, "unknown encoding 'EBCDIC'"},
         {{"cat", "-e", "klingon", "x"}, "  Shift_JIS (sjis, shift-jis)"},
+        {{"convert", "--base", "archive", "x"}, "--base goes with --files-from"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments[0] << " " << c.said;
         EXPECT_TRUE(Contains(outcome.err, c.said)) << outcome.err;
     }
+    const Outcome bare = Run({Path("docs/letter.cwk")});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_TRUE(Contains(bare.err, "did you mean: quillmark cat " + Path("docs/letter.cwk"))) << bare.err;
+    // Option values in any case.
+    EXPECT_EQ(Run({"cat", "--eol", "CRLF", "--lang", "JA", Path("docs/letter.cwk")}).out,
+              Run({"cat", "--eol", "crlf", Path("docs/letter.cwk")}).out);
     const Outcome two_to_standard_output = Run({"convert", "-o", "-", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
     EXPECT_EQ(two_to_standard_output.status, 2);
     EXPECT_FALSE(std::filesystem::exists("-")) << "no folder named -";
@@ -128,6 +135,14 @@ TEST_F(CliTest, KindInWordsAndInfoWithOnlyThePropertiesTheDocumentHas) {
     EXPECT_TRUE(Contains(kind.out, "budget.cwk: spreadsheet, AppleWorks 6\n")) << kind.out;
     EXPECT_TRUE(Contains(kind.out, "contacts.cwk: database, AppleWorks 6\n"));
     EXPECT_TRUE(Contains(kind.out, "letter.cwk: word processing, AppleWorks 6\n"));
+    for (const int version : {4, 5}) {
+        awbuilder::Document older = Note("older");
+        older.header.version = static_cast<uint8_t>(version);
+        WriteDocument("docs/v" + std::to_string(version) + ".cwk", older);
+    }
+    const Outcome older = Run({"kind", Path("docs/v4.cwk"), Path("docs/v5.cwk")});
+    EXPECT_TRUE(Contains(Plain(older.out), ", ClarisWorks 4\n")) << older.out << older.err;
+    EXPECT_TRUE(Contains(Plain(older.out), ", AppleWorks 5\n")) << older.out;
 
     const Outcome info = Run({"info", Path("docs/letter.cwk")});
     EXPECT_EQ(info.status, 0) << info.err;
