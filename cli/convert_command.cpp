@@ -241,7 +241,7 @@ private:
     // the document they are on until it is answered.
     bool AskToReplace(const std::wstring& output) {
         return progress_.Interrupt([&] {
-            Write(stderr, Say(Msg::ReplaceQuestion, {output}) + L" [y/N] ");
+            Write(stderr, Escaped(Say(Msg::ReplaceQuestion, {output})) + L" [y/N] ");
             std::fflush(stderr);
             std::wstring answer;
             if (!ReadLine(answer)) return false;
@@ -254,7 +254,7 @@ private:
     // row of the report.
     void Tell(const Job& job, const Told& told) {
         const JobOutcome& outcome = told.outcome;
-        if (outcome.result == JobResult::PassedOver) return;
+        if (outcome.result == JobResult::PassedOver) return progress_.PassedOver();
         const std::wstring shown = job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
         std::vector<std::wstring> notes;
         const bool quiet = options_.verbosity == Verbosity::Quiet;
@@ -269,7 +269,7 @@ private:
             notes.push_back(Say(Msg::EmbeddedPassedOver, {std::to_wstring(outcome.embedded_passed_over)}));
         progress_.Done(shown, [&] {
             for (const std::wstring& note : notes) ReportProblem(job.document.path, note);
-            if (verbose && !outcome.output_path.empty()) WriteLine(stdout, job.document.path + L" -> " + job.output);
+            if (verbose && !outcome.output_path.empty()) WriteLine(stdout, Escaped(job.document.path + L" -> " + job.output));
             if (report_ != nullptr) report_->Add(ReportRow(job.document.path, outcome, told.kind, told.message));
         });
     }

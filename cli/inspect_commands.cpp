@@ -103,11 +103,11 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
             ReportProblem(Shown(path), document.problem);
             continue;
         }
-        if (options.paths.size() > 1) WriteLine(stdout, Shown(path) + L":");
+        if (options.paths.size() > 1) WriteLine(stdout, Escaped(Shown(path) + L":"));
         // Only the properties the document has.
         for (const Label& label : labels)
             if (const std::wstring value = Slot((*properties).*label.slot, 1028); !value.empty())
-                WriteLine(stdout, std::wstring(label.name) + L": " + value);
+                WriteLine(stdout, std::wstring(label.name) + L": " + Escaped(value));
     }
     if (options.json) WriteLine(stdout, L"]");
     return Finished(status);
@@ -125,7 +125,7 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
         }
         std::wstring words = KindInWords(document.kind.name, document.source.FirstByte());
         if (document.kind.protection != 0) words += L", " + Say(Msg::Protection, {std::to_wstring(document.kind.protection)});
-        WriteLine(stdout, Shown(path) + L": " + words);
+        WriteLine(stdout, Escaped(Shown(path) + L": " + words));
     }
     return Finished(status);
 }

@@ -22,12 +22,12 @@ std::wstring FailureText(int32_t code, int64_t damaged_at) {
     return Say(Msg::ConvertFailed, {std::to_wstring(code)});
 }
 
-void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }
+void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, Escaped(name + L": " + text)); }
 
 std::optional<EncodingChoice> EncodingOfOptions(const Options& options) {
     auto encoding = ChooseEncoding(options.encoding, options.little_endian);
     if (!encoding) {
-        WriteLine(stderr, L"quillmark: unknown encoding '" + options.encoding + L"'; the encodings are:");
+        WriteLine(stderr, Escaped(L"quillmark: unknown encoding '" + options.encoding + L"'; the encodings are:"));
         for (const std::wstring& line : EncodingListing()) WriteLine(stderr, L"  " + line);
     }
     return encoding;

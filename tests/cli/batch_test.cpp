@@ -155,6 +155,7 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     EXPECT_EQ(Tree("top").size(), 1u) << "the top level only";
     const Outcome shown = Run({"convert", "--progress", "-r", "-o", Path("shown"), Path("tree")});
     EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n")) << "progress shows the relative path: " << shown.err;
+    EXPECT_TRUE(Contains(shown.err, "[4/4] ")) << "the total counts documents, not readme.txt: " << shown.err;
 }
 
 #if !defined(_WIN32)

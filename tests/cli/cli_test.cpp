@@ -186,6 +186,21 @@ TEST_F(CliTest, NamesOfAnyBytesAndPathsOfAnyLength) {
     const Outcome kind = Run({"kind", Path("tree/" + latin1_name)});
     EXPECT_TRUE(Contains(kind.out, latin1_name + ": word processing")) << "the name as its bytes: " << kind.out;
 }
+
+// A name holding a terminal escape or a line end forges no line.
+TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
+    const std::string forged = "red\x1b[31m\nforged: converted.cwk";
+    WriteDocument("docs/" + forged, Note("x"));
+    scratch.Write("docs/" + forged + ".bad", "no document");
+    const Outcome kind = Run({"kind", Path("docs/" + forged)});
+    EXPECT_TRUE(Contains(kind.out, "red\\x1b[31m\\x0aforged: converted.cwk: word processing")) << kind.out;
+    const Outcome convert = Run({"convert", "-v", "-o", Path("out"), Path("docs/" + forged), Path("docs/" + forged + ".bad")});
+    for (const std::string& text : {kind.out, convert.out, convert.err}) {
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_FALSE(Contains(text, "\nforged")) << text;
+    }
+    EXPECT_TRUE(Contains(convert.err, "red\\x1b[31m\\x0aforged: converted.cwk.bad: not an AppleWorks document")) << convert.err;
+}
 #endif
 
 }  // namespace
