@@ -14,6 +14,8 @@
 
 namespace quillmark::cli {
 
+class ReportFile;
+
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 // Where the reader takes a document's path itself (not on Linux), it fits this.
@@ -23,8 +25,8 @@ inline constexpr size_t kReaderPathCapacity = 260;
 [[nodiscard]] int RunInfo(const Options& options, Dispatcher& dispatcher);
 [[nodiscard]] int RunKind(const Options& options, Dispatcher& dispatcher);
 // Writes the text of each document named (or of standard input for "-") to
-// standard output.
-[[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher);
+// standard output; with a report, a row for each.
+[[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report = nullptr);
 
 // Why a document's text could not be had, from a dispatcher code; for a
 // damaged document, where the damage was found when that is known.

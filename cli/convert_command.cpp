@@ -289,6 +289,18 @@ private:
     std::set<std::wstring> made_folders_;
 };
 
+// 0 when the report is open; else the exit status, its reason said.
+int OpenReport(ReportFile& report, const std::wstring& path, const RunSources& sources) {
+    switch (report.Open(path, sources)) {
+        case ReportFile::Opened::Yes: return 0;
+        case ReportFile::Opened::IsASource: ReportProblem(path, Say(Msg::ReportIsSource)); return kExitUsage;
+        case ReportFile::Opened::NotAReport: ReportProblem(path, Say(Msg::NotAReport)); return kExitUsage;
+        case ReportFile::Opened::Failed: break;
+    }
+    ReportProblem(path, Say(Msg::CannotWrite, {path, SystemReason(report.ErrorNumber())}));
+    return kExitFailed;
+}
+
 int JobCount(const Options& options) { return options.jobs > 0 ? options.jobs : platform::UsableProcessors(); }
 
 }  // namespace
@@ -316,7 +328,18 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         }
         Options cat = options;
         cat.paths = {gathering.problems.empty() ? gathering.documents[0].path : gathering.problems[0].path};
-        return RunCat(cat, dispatcher);
+        if (!options.report) return RunCat(cat, dispatcher);
+        RunSources sources;
+        platform::FileId id;
+        if (platform::IdentifyFile(cat.paths[0], id)) sources.Add(id);
+        ReportFile report;
+        if (const int refused = OpenReport(report, *options.report, sources); refused != 0) return refused;
+        const int status = RunCat(cat, dispatcher, &report);
+        if (const int failure = report.Close(); failure != 0) {
+            ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(failure)}));
+            return kExitFailed;
+        }
+        return status;
     }
     // No text of the run replaces one of its documents or its report.
     RunSources sources;
@@ -327,14 +350,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     std::optional<ReportFile> report;
     if (options.report) {
         report.emplace();
-        switch (report->Open(*options.report, sources)) {
-            case ReportFile::Opened::Yes: sources.Add(report->Id()); break;
-            case ReportFile::Opened::IsASource: ReportProblem(*options.report, Say(Msg::ReportIsSource)); return kExitUsage;
-            case ReportFile::Opened::NotAReport: ReportProblem(*options.report, Say(Msg::NotAReport)); return kExitUsage;
-            case ReportFile::Opened::Failed:
-                ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report->ErrorNumber())}));
-                return kExitFailed;
-        }
+        if (const int refused = OpenReport(*report, *options.report, sources); refused != 0) return refused;
+        sources.Add(report->Id());
     }
     for (const PathProblem& problem : gathering.problems) ReportProblem(problem.path, problem.text);
 

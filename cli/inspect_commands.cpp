@@ -130,7 +130,7 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
     return Finished(status);
 }
 
-int RunCat(const Options& options, Dispatcher& dispatcher) {
+int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
     const TextRequest request = MakeTextRequest(options, *encoding);
@@ -140,42 +140,71 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     int status = 0;
+    bool written_before = false;
     for (const std::wstring& path : options.paths) {
         // The kind is asked for only to name it when there is no text: the
         // extraction itself refuses what is no document, with the same
         // codes, and a protected document with the same message.
         OpenedDocument document;
         OpenDocument(path, document);
+        JobOutcome row;
         if (!document.problem.empty()) {
             status = kExitFailed;
             ReportProblem(Shown(path), document.problem);
+            row.result = JobResult::Failed;
+            row.code = QM_ERR_CANT_OPEN;
+            if (report != nullptr) report->Add(ReportRow(path, row, L"", document.problem));
             continue;
         }
-        LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, [](const char* bytes, size_t length) {
+        // One byte-order mark for the whole stream.
+        const auto sink = [&](const char* bytes, size_t length) {
+            written_before = true;
             if (platform::WriteAll(1, bytes, length)) return true;
             NoteStandardOutputFailure(errno);
             return false;
-        });
+        };
+        LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, sink, written_before);
         const Extraction extraction =
             ExtractText(dispatcher, document.source.ReaderPath(), document.source.Size(), request, writer, never_stopped);
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
+        // What was written stays written: the report says so.
+        row.result = JobResult::Converted;
+        row.code = extraction.code;
+        row.bytes = extraction.bytes;
+        row.output_path = extraction.bytes > 0 ? Say(Msg::StandardOutput) : L"";
+        row.substituted = extraction.substituted;
+        row.embedded_passed_over = extraction.embedded_passed_over;
+        row.damaged_at = extraction.damaged_at;
+        std::wstring message;
+        const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
-            if (!quiet) {
-                const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
-                ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(kind.name)}));
-            }
+            message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
+            if (!quiet) ReportProblem(Shown(path), message);
+            row.result = JobResult::NoText;
+            row.code = QM_ERR_NO_TEXT;
         } else if (extraction.code != 0) {
             status = kExitFailed;
-            ReportProblem(Shown(path), FailureText(extraction.code, extraction.damaged_at));
+            message = FailureText(extraction.code, extraction.damaged_at);
+            ReportProblem(Shown(path), message);
+            row.result = IsDamage(extraction.code) ? JobResult::Damaged : JobResult::Failed;
+            row.problem = JobProblem::Extraction;
         }
         if (extraction.substituted > 0) {
             const std::wstring count = std::to_wstring(extraction.substituted);
             if (options.strict_encoding) status = kExitFailed;
+            if (options.strict_encoding) {
+                row.result = JobResult::Failed;
+                row.problem = JobProblem::StrictEncoding;
+                row.code = QM_ERR_LANGUAGE_NOT_SUPPORTED;
+            }
             if (options.strict_encoding || !quiet)
                 ReportProblem(Shown(path), Say(options.strict_encoding ? Msg::StrictEncoding : Msg::Substituted,
                                                {count, encoding->name}));
         }
+        if (report != nullptr)
+            report->Add(ReportRow(path, row, kind.code == 0 ? KindInWords(kind.name, document.source.FirstByte()) : L"",
+                                  message));
         if (extraction.embedded_passed_over > 0 && !quiet)
             ReportProblem(Shown(path), Say(Msg::EmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
     }

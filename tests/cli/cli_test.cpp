@@ -160,12 +160,20 @@ TEST_F(CliTest, CatTakesSeveralDocumentsAndStandardInput) {
     const Outcome both = Run({"cat", Path("docs/letter.cwk"), "-"}, "docs/budget.cwk");
     EXPECT_EQ(both.status, 0) << both.err;
     EXPECT_EQ(both.out, letter + budget);
-    const Outcome one = Run({"convert", "-o", "-", Path("docs/budget.cwk")});
+    const Outcome one = Run({"convert", "-o", "-", "--report", Path("report.jsonl"), Path("docs/budget.cwk")});
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, budget);
+    const std::string row = scratch.Read("report.jsonl");
+    EXPECT_TRUE(Contains(row, "\"result\": \"converted\", \"code\": 0, \"bytes\": " + std::to_string(budget.size())))
+        << "-o - writes the report too: " << row;
     const Outcome with_missing = Run({"cat", Path("docs/missing.cwk"), Path("docs/letter.cwk")});
     EXPECT_EQ(with_missing.status, 1);
     EXPECT_EQ(with_missing.out, letter) << "the others are still written";
+    const Outcome utf16 = Run({"cat", "-e", "utf-16", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
+    size_t marks = 0;
+    for (size_t i = 0; i + 1 < utf16.out.size(); i += 2) marks += utf16.out.compare(i, 2, "\xfe\xff") == 0;
+    EXPECT_EQ(marks, 1u) << "one byte-order mark for the whole stream";
+    EXPECT_EQ(utf16.out.compare(0, 2, "\xfe\xff"), 0);
 }
 
 #if !defined(_WIN32)
