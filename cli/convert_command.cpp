@@ -308,7 +308,7 @@ int JobCount(const Options& options) { return options.jobs > 0 ? options.jobs : 
 int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
-    DocumentGathering gathering(options.recursive, options.output_folder ? std::optional<std::wstring>(options.base.value_or(L""))
+    DocumentGathering gathering(options.recursive, options.follow_links, options.output_folder ? std::optional<std::wstring>(options.base.value_or(L""))
                                                                           : std::nullopt);
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {

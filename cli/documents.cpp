@@ -41,7 +41,7 @@ void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring
         if (IdentifyFolder(here, identity) && !entered.insert(identity).second) continue;
         std::vector<FolderEntry> entries;
         int error_number = 0;
-        if (!ListEntries(here, entries, error_number)) {
+        if (!ListEntries(here, follow_links_, entries, error_number)) {
             problems.push_back({here, Say(Msg::CannotRead, {SystemReason(error_number)})});
             continue;
         }

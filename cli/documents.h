@@ -32,8 +32,9 @@ class DocumentGathering {
 public:
     // listed_base: with -o, what to strip from listed paths ("" for
     // nothing); without -o, none (listed paths keep no folders).
-    DocumentGathering(bool recursive, std::optional<std::wstring> listed_base)
-        : recursive_(recursive), listed_base_(std::move(listed_base)) {}
+    // follow_links: links to folders are entered too (each folder once).
+    DocumentGathering(bool recursive, bool follow_links, std::optional<std::wstring> listed_base)
+        : recursive_(recursive), follow_links_(follow_links), listed_base_(std::move(listed_base)) {}
 
     void AddPath(const std::wstring& path, const std::wstring& relative = L"");
     // Each line (or NUL-separated name) of the list is a path. False when
@@ -48,6 +49,7 @@ private:
     void AddListed(const std::wstring& path);
 
     bool recursive_;
+    bool follow_links_;
     std::optional<std::wstring> listed_base_;
 };
 

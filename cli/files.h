@@ -21,8 +21,11 @@ struct FolderEntry {
 
 // The folder's entries in the order the file system gives them, without "."
 // and "..". The listing's own type is used where it has one; a symbolic link
-// takes the type of what it points to.
-[[nodiscard]] bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number);
+// takes the type of what it points to, except that a link to a folder is
+// Other unless follow_links (find and grep -r do not follow them either: a
+// link to / would walk the disk).
+[[nodiscard]] bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<FolderEntry>& entries,
+                               int& error_number);
 
 // What tells one folder from another, however it was reached.
 struct FolderIdentity {

@@ -20,7 +20,7 @@ std::string Native(const std::wstring& path) { return platform::ToFileNameBytes(
 
 }  // namespace
 
-bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number) {
+bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<FolderEntry>& entries, int& error_number) {
     const int folder_descriptor = ::open(Native(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = folder_descriptor >= 0 ? ::fdopendir(folder_descriptor) : nullptr;
     if (listing == nullptr) {
@@ -38,6 +38,11 @@ bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, 
                    : S_ISREG(info.st_mode)                                 ? EntryType::File
                    : S_ISDIR(info.st_mode)                                 ? EntryType::Folder
                                                                            : EntryType::Other;
+            struct stat own {};
+            const bool is_link = item->d_type == DT_LNK ||
+                                 (::fstatat(folder_descriptor, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                  S_ISLNK(own.st_mode));
+            if (type == EntryType::Folder && is_link && !follow_links) type = EntryType::Other;
         }
         entries.push_back({platform::FromSystemCodePage(name), type});
     }

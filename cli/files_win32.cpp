@@ -14,7 +14,7 @@
 
 namespace quillmark::cli {
 
-bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, int& error_number) {
+bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<FolderEntry>& entries, int& error_number) {
     WIN32_FIND_DATAW found{};
     HANDLE listing = FindFirstFileW((platform::WithTrailingSeparator(folder) + L"*").c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) {
@@ -24,9 +24,10 @@ bool ListEntries(const std::wstring& folder, std::vector<FolderEntry>& entries, 
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
-        // Junctions and links to folders are not entered: they can lead back up.
+        // Junctions and links to folders are entered only when asked for.
         const DWORD attributes = found.dwFileAttributes;
-        const EntryType type = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+        const EntryType type = !follow_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                                       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                                    ? EntryType::Other
                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::Folder
                                                                                : EntryType::File;

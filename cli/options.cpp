@@ -53,7 +53,8 @@ const wchar_t kConvertHelp[] =
     L"      --add-time         add the date and time to each file name (an existing file is replaced)\n"
     L"      --source-charset auto|latin1|mac-roman|shift-jis\n"
     L"                         how the documents' own text is encoded (default auto)\n"
-    L"  -r, --recursive        also enter the subfolders of folder PATHs\n"
+    L"  -r, --recursive        also enter the subfolders of folder PATHs (not links to folders)\n"
+    L"  -L, --follow           with -r, enter links to folders too (each folder once)\n"
     L"      --files-from FILE  also convert the paths listed in FILE, one a line (- for standard input)\n"
     L"  -0, --null             the list of --files-from is separated by NUL characters\n"
     L"      --base DIR         under -o, listed paths lose DIR from their start (a listed path keeps its\n"
@@ -172,6 +173,7 @@ const OptionRule kRules[] = {
     {L"--output", L"-o", true, kConvert, Text(&Options::output_folder)},
     {L"--add-time", nullptr, false, kConvert, Flag(&Options::add_time)},
     {L"--recursive", L"-r", false, kConvert, Flag(&Options::recursive)},
+    {L"--follow", L"-L", false, kConvert, Flag(&Options::follow_links)},
     {L"--salvage", nullptr, false, kConvert, Flag(&Options::salvage)},
     {L"--progress", nullptr, false, kConvert, Flag(&Options::progress)},
     {L"--report", nullptr, true, kConvert, Text(&Options::report)},

@@ -40,6 +40,7 @@ struct Options {
     std::optional<OverwriteMode> overwrite;  // default: ask on a terminal, else no
     int jobs = 0;  // 0: the number of cores
     bool recursive = false;
+    bool follow_links = false;  // -L: enter links to folders too
     bool salvage = false;
     bool progress = false;  // also when standard error is no terminal
     std::optional<std::wstring> report;

@@ -167,6 +167,15 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
                                   Quoted(Path("tree")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}}));
+    // A link to a folder outside the tree is entered only with -L, and a link back up then once.
+    WriteDocument("elsewhere/far.cwk", Note("far"));
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("tree/a/far").c_str()), 0);
+    ::unlink(Path("tree/a/pipe.cwk").c_str());
+    EXPECT_EQ(Run({"convert", "-r", "-o", Path("plain"), Path("tree")}).status, 0);
+    EXPECT_EQ(Tree("plain").size(), 1u);
+    const Outcome followed = Run({"convert", "-r", "-L", "-o", Path("followed"), Path("tree")});
+    EXPECT_EQ(followed.status, 0) << followed.err;
+    EXPECT_EQ(Tree("followed"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}, {"a/far/far.txt", "far\n"}}));
 }
 #endif
 
