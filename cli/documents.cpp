@@ -32,13 +32,13 @@ void DocumentGathering::AddListed(const std::wstring& path) {
 // Entries in name order, so that a tree gives the same list, report and
 // names every time, whatever order the file system keeps.
 void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring& relative) {
-    std::set<FolderIdentity> entered;
+    std::set<std::pair<uint64_t, uint64_t>> entered;  // what tells one folder from another, however it was reached
     std::vector<std::pair<std::wstring, std::wstring>> pending{{folder, relative}};
     while (!pending.empty()) {
         const auto [here, below] = pending.back();
         pending.pop_back();
-        FolderIdentity identity;
-        if (IdentifyFolder(here, identity) && !entered.insert(identity).second) continue;
+        platform::FileId identity;
+        if (platform::IdentifyFile(here, identity) && !entered.insert({identity.volume, identity.index}).second) continue;
         std::vector<FolderEntry> entries;
         int error_number = 0;
         if (!ListEntries(here, follow_links_, entries, error_number)) {

@@ -27,16 +27,6 @@ struct FolderEntry {
 [[nodiscard]] bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<FolderEntry>& entries,
                                int& error_number);
 
-// What tells one folder from another, however it was reached.
-struct FolderIdentity {
-    uint64_t device = 0;
-    uint64_t index = 0;
-    bool operator<(const FolderIdentity& other) const {
-        return device != other.device ? device < other.device : index < other.index;
-    }
-};
-[[nodiscard]] bool IdentifyFolder(const std::wstring& folder, FolderIdentity& identity);
-
 enum class PathKind { Missing, File, Folder, Other };
 [[nodiscard]] PathKind KindOfPath(const std::wstring& path);
 

@@ -5,12 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/files.h"
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/long_paths_posix.h"
 
 namespace quillmark::cli {
 
@@ -21,7 +20,7 @@ std::string Native(const std::wstring& path) { return platform::ToFileNameBytes(
 }  // namespace
 
 bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<FolderEntry>& entries, int& error_number) {
-    const int folder_descriptor = ::open(Native(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder_descriptor = platform::OpenPath(Native(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = folder_descriptor >= 0 ? ::fdopendir(folder_descriptor) : nullptr;
     if (listing == nullptr) {
         error_number = errno;
@@ -50,26 +49,18 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
     return true;
 }
 
-bool IdentifyFolder(const std::wstring& folder, FolderIdentity& identity) {
-    struct stat info {};
-    if (::stat(Native(folder).c_str(), &info) != 0) return false;
-    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-    return true;
-}
-
 PathKind KindOfPath(const std::wstring& path) {
     struct stat info {};
-    if (::stat(Native(path).c_str(), &info) != 0) return PathKind::Missing;
+    if (!platform::StatPath(Native(path), info)) return PathKind::Missing;
     return S_ISREG(info.st_mode) ? PathKind::File : S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 std::FILE* OpenStream(const std::wstring& path, const char* mode) { return std::fopen(Native(path).c_str(), mode); }
 
 bool MakeFolders(const std::wstring& folder, int& error_number) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(Native(folder)), error);
-    error_number = error.value();
-    return !error;
+    if (platform::MakeFolderPath(Native(folder))) return true;
+    error_number = errno;
+    return false;
 }
 
 }  // namespace quillmark::cli

@@ -8,6 +8,7 @@
 
 #include "engine/job/source_file.h"
 #include "engine/platform/code_page.h"
+#include "engine/platform/long_paths_posix.h"
 
 namespace quillmark {
 
@@ -33,14 +34,13 @@ bool Examine(int descriptor, platform::FileId& id, uint64_t& size, int& first_by
 
 SourceFile::Problem SourceFile::Open(const std::wstring& path, size_t) {
     const std::string native = platform::ToFileNameBytes(path);
-    do descriptor_ = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    while (descriptor_ < 0 && errno == EINTR);
+    descriptor_ = platform::OpenPath(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor_ < 0) {
         error_number_ = errno;
         if (error_number_ == ENOENT) return Problem::Missing;
         // A socket cannot be opened at all.
         struct stat info {};
-        const bool regular = ::stat(native.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+        const bool regular = !platform::StatPath(native, info) || S_ISREG(info.st_mode);
         return regular ? Problem::CannotOpen : Problem::NotRegular;
     }
     bool regular = false;

@@ -11,10 +11,13 @@
 #include "engine/job/text_file.h"
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/long_paths_posix.h"
 
 namespace quillmark {
 
 namespace {
+
+using platform::ParentFolder;
 
 std::string Native(const std::wstring& path) { return platform::ToFileNameBytes(path); }
 
@@ -24,19 +27,38 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string AliasOf(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
-
 // A file system that has no unnamed files says so in one of these ways.
 bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS; }
 
 // Puts from at to in one step without replacing anything: a hard link where
 // the file system has them, else a rename that refuses an existing name.
 int LinkWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return 0;
+    const ParentFolder source(from), target(to);
+    if (!source.reached() || !target.reached()) return errno;
+    if (::linkat(source.folder(), source.name(), target.folder(), target.name(), 0) == 0) return 0;
     const int error = errno;
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK) return error;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (::renameat2(source.folder(), source.name(), target.folder(), target.name(), RENAME_NOREPLACE) == 0) return 0;
     return errno;
+}
+
+int Rename(const std::string& from, const std::string& to) {
+    const ParentFolder source(from), target(to);
+    if (!source.reached() || !target.reached()) return errno;
+    return ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0 ? 0 : errno;
+}
+
+// The unnamed file at descriptor gets the name path; errno, or 0.
+int LinkUnnamed(int descriptor, const std::string& path) {
+    const ParentFolder target(path);
+    if (!target.reached()) return errno;
+    const std::string alias = "/proc/self/fd/" + std::to_string(descriptor);
+    return ::linkat(AT_FDCWD, alias.c_str(), target.folder(), target.name(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+void Unlink(const std::string& path) {
+    const ParentFolder parent(path);
+    if (parent.reached()) ::unlinkat(parent.folder(), parent.name(), 0);
 }
 
 }  // namespace
@@ -53,10 +75,7 @@ std::wstring HostName() {
 unsigned long ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 int CreateExclusive(const std::wstring& path) {
-    int descriptor;
-    do descriptor = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (descriptor < 0 && errno == EINTR);
-    return descriptor;
+    return platform::OpenPath(Native(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 bool ProcessIsGone(unsigned long process_id) {
@@ -67,8 +86,7 @@ bool TextFile::Create(const std::wstring& final_path, bool needs_name) {
     Abandon();
     final_path_ = final_path;
     if (!needs_name) {
-        do descriptor_ = ::open(FolderOf(Native(final_path)).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        while (descriptor_ < 0 && errno == EINTR);
+        descriptor_ = platform::OpenPath(FolderOf(Native(final_path)), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor_ >= 0) {
             unnamed_ = true;
             return true;
@@ -88,8 +106,7 @@ bool TextFile::Create(const std::wstring& final_path, bool needs_name) {
 
 uint64_t TextFile::Size() const {
     struct stat info {};
-    if (descriptor_ >= 0 ? ::fstat(descriptor_, &info) != 0 : ::stat(Native(temporary_path_).c_str(), &info) != 0)
-        return 0;
+    if (descriptor_ >= 0 ? ::fstat(descriptor_, &info) != 0 : !platform::StatPath(Native(temporary_path_), info)) return 0;
     return static_cast<uint64_t>(info.st_size);
 }
 
@@ -98,14 +115,15 @@ uint64_t TextFile::Size() const {
 bool TextFile::NameUnnamed() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring name = TemporaryTextName(final_path_, NextSerial());
-        if (::linkat(AT_FDCWD, AliasOf(descriptor_).c_str(), AT_FDCWD, Native(name).c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        const int error = LinkUnnamed(descriptor_, Native(name));
+        if (error == 0) {
             temporary_path_ = name;
             unnamed_ = false;
             return true;
         }
-        if (errno != EEXIST) break;
+        system_error_ = error;
+        if (error != EEXIST) break;
     }
-    system_error_ = errno;
     return false;
 }
 
@@ -113,16 +131,15 @@ TextFile::Published TextFile::Publish(bool replace) {
     const std::string target = Native(final_path_);
     int error = 0;
     if (unnamed_ && !replace) {
-        if (::linkat(AT_FDCWD, AliasOf(descriptor_).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            error = errno;
+        error = LinkUnnamed(descriptor_, target);
     } else {
         if (unnamed_ && !NameUnnamed()) return Published::Failed;
         const std::string from = Native(temporary_path_);
         if (replace) {
-            if (::rename(from.c_str(), target.c_str()) != 0) error = errno;
+            error = Rename(from, target);
         } else {
             error = LinkWithoutReplacing(from, target);
-            if (error == 0) ::unlink(from.c_str());  // no-op after a rename
+            if (error == 0) Unlink(from);  // nothing there after a rename
         }
         if (error == 0) temporary_path_.clear();
     }
@@ -142,7 +159,7 @@ void TextFile::Abandon() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     unnamed_ = false;
-    if (!temporary_path_.empty()) ::unlink(Native(temporary_path_).c_str());
+    if (!temporary_path_.empty()) Unlink(Native(temporary_path_));
     temporary_path_.clear();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/long_paths_posix.h"
 
 namespace quillmark::platform {
 
@@ -23,19 +24,21 @@ FileId IdOf(const struct stat& info) {
 
 bool FileExists(const std::wstring& path) {
     struct stat info {};
-    return ::stat(Native(path).c_str(), &info) == 0;
+    return StatPath(Native(path), info);
 }
 
 bool IsFolder(const std::wstring& path) {
     struct stat info {};
-    return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return StatPath(Native(path), info) && S_ISDIR(info.st_mode);
 }
 
 bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
-    const std::string native = Native(folder);
-    DIR* listing = ::opendir(native.c_str());
-    if (listing == nullptr) return false;
-    const std::string prefix = Native(WithTrailingSeparator(folder));
+    const int descriptor = OpenPath(Native(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = descriptor >= 0 ? ::fdopendir(descriptor) : nullptr;
+    if (listing == nullptr) {
+        if (descriptor >= 0) ::close(descriptor);
+        return false;
+    }
     while (const dirent* item = ::readdir(listing)) {
         const std::string name = item->d_name;
         if (name == "." || name == "..") continue;
@@ -45,7 +48,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
         bool is_regular_file = item->d_type == DT_REG;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat info {};
-            const bool known = ::stat((prefix + name).c_str(), &info) == 0;
+            const bool known = ::fstatat(descriptor, item->d_name, &info, 0) == 0;
             is_folder = known && S_ISDIR(info.st_mode);
             is_regular_file = known && S_ISREG(info.st_mode);
         }
@@ -55,18 +58,21 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-void RemoveFile(const std::wstring& path) { ::unlink(Native(path).c_str()); }
+void RemoveFile(const std::wstring& path) {
+    const ParentFolder parent(Native(path));
+    if (parent.reached()) ::unlinkat(parent.folder(), parent.name(), 0);
+}
 
 bool IdentifyFile(const std::wstring& path, FileId& id) {
     struct stat info {};
-    if (::stat(Native(path).c_str(), &info) != 0) return false;
+    if (!StatPath(Native(path), info)) return false;
     id = IdOf(info);
     return true;
 }
 
 bool IdentifyName(const std::wstring& path, FileId& id) {
     struct stat info {};
-    if (::lstat(Native(path).c_str(), &info) != 0) return false;
+    if (!StatPath(Native(path), info, false)) return false;
     id = IdOf(info);
     return true;
 }

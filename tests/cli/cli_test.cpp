@@ -1,6 +1,8 @@
 // The command line's conventions: usage, help and version, messages in three
 // languages that name the path and the reason, encoding names, cat, kind and
 // info, and file names as the file system has them.
+#include <fstream>
+
 #include "tests/cli/cli_fixture.h"
 
 namespace quillmark::testing {
@@ -193,6 +195,39 @@ TEST_F(CliTest, NamesOfAnyBytesAndPathsOfAnyLength) {
     EXPECT_EQ(cat.out, "Deep down\nLatin-1 name\n") << cat.err;
     const Outcome kind = Run({"kind", Path("tree/" + latin1_name)});
     EXPECT_TRUE(Contains(kind.out, latin1_name + ": word processing")) << "the name as its bytes: " << kind.out;
+}
+
+// Beyond the system's PATH_MAX (4096 bytes): reached folder by folder.
+TEST_F(CliTest, PathsLongerThanTheSystemTakesInOneCall) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    const std::string step = "a-folder-with-a-rather-long-name-to-make-the-path-deep";
+    std::string deep = Path("tree");
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    while (deep.size() < 4400) {
+        std::filesystem::create_directory(step);
+        std::filesystem::current_path(step);
+        deep += "/" + step;
+    }
+    ASSERT_TRUE(Note("Far down").WriteFile("note.cwk"));
+    std::filesystem::current_path(start);
+
+    const Outcome outcome = Run({"convert", "-r", "-o", Path("out"), Path("tree")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const Outcome cat = Run({"cat", deep + "/note.cwk"});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, "Far down\n");
+    // The text, read as it was written: folder by folder.
+    std::filesystem::current_path(Path("out"));
+    for (size_t at = Path("tree").size() + 1; at < deep.size();) {
+        const size_t end = deep.find('/', at);
+        std::filesystem::current_path(deep.substr(at, end - at));
+        at = end == std::string::npos ? deep.size() : end + 1;
+    }
+    std::ifstream text("note.txt");
+    const std::string got((std::istreambuf_iterator<char>(text)), {});
+    std::filesystem::current_path(start);
+    EXPECT_EQ(got, "Far down\n");
 }
 
 // A name holding a terminal escape or a line end forges no line.
