@@ -139,7 +139,7 @@ public:
             } catch (const std::system_error& error) {
                 // Fewer workers do the same work, only slower.
                 progress_.Interrupt([&] {
-                    WriteLine(stderr, L"quillmark: " + Say(Msg::WorkerNotStarted, {SystemReason(error.code().value()),
+                    WriteLine(stderr, L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
                                                                                    std::to_wstring(workers.size() + 1)}));
                 });
                 break;
@@ -185,7 +185,7 @@ private:
         if (!job.clash.empty()) {
             told.outcome.result = JobResult::Failed;
             told.outcome.code = QM_ERR_CANT_CREATE;
-            told.message = Say(Msg::SameTextName, {job.output, job.clash});
+            told.message = Say(text::kCliSameTextName, {job.output, job.clash});
             return told;
         }
         try {
@@ -207,31 +207,31 @@ private:
     std::wstring MessageOf(const Job& job, const JobOutcome& outcome) const {
         switch (outcome.problem) {
             case JobProblem::None:
-                return outcome.result == JobResult::NoText ? Say(Msg::NoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
-            case JobProblem::NoSuchFile: return Say(Msg::NoSuchFile);
-            case JobProblem::NotRegularFile: return Say(Msg::NotRegularFile);
-            case JobProblem::CannotRead: return Say(Msg::CannotRead, {SystemReason(outcome.system_error)});
-            case JobProblem::PathRefused: return Say(Msg::PathRefused);
+                return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
+            case JobProblem::NoSuchFile: return Say(text::kCliNoSuchFile);
+            case JobProblem::NotRegularFile: return Say(text::kCliNotRegularFile);
+            case JobProblem::CannotRead: return Say(text::kCliCannotRead, {SystemReason(outcome.system_error)});
+            case JobProblem::PathRefused: return Say(text::kCliPathRefused);
             case JobProblem::NotADocument: return FailureText(outcome.code);
             case JobProblem::CannotDetect:
-                return outcome.system_error != 0 ? Say(Msg::CannotRead, {SystemReason(outcome.system_error)})
+                return outcome.system_error != 0 ? Say(text::kCliCannotRead, {SystemReason(outcome.system_error)})
                                                  : FailureText(outcome.code);
-            case JobProblem::Protected: return Say(Msg::Protected);
-            case JobProblem::OutputIsSource: return Say(Msg::OutputIsSource);
-            case JobProblem::OutputExists: return Say(Msg::OutputExists, {job.output});
+            case JobProblem::Protected: return Say(text::kCliProtected);
+            case JobProblem::OutputIsSource: return Say(text::kCliOutputIsSource);
+            case JobProblem::OutputExists: return Say(text::kCliOutputExists, {job.output});
             case JobProblem::CannotMakeFolder: {
                 const std::wstring folder = FolderOf(job.output);
-                return Say(Msg::CannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
+                return Say(text::kCliCannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
             }
             case JobProblem::CannotCreate:
-            case JobProblem::CannotWrite: return Say(Msg::CannotWrite, {job.output, SystemReason(outcome.system_error)});
+            case JobProblem::CannotWrite: return Say(text::kCliCannotWrite, {job.output, SystemReason(outcome.system_error)});
             case JobProblem::Extraction:
                 if (outcome.result == JobResult::Damaged)
-                    return outcome.damaged_at >= 0 ? Say(Msg::DamagedAtKept, {std::to_wstring(outcome.damaged_at)})
-                                                   : Say(Msg::DamagedKept);
+                    return outcome.damaged_at >= 0 ? Say(text::kCliDamagedAtKept, {std::to_wstring(outcome.damaged_at)})
+                                                   : Say(text::kCliDamagedKept);
                 return FailureText(outcome.code, outcome.damaged_at);
             case JobProblem::StrictEncoding:
-                return Say(Msg::StrictEncoding, {std::to_wstring(outcome.substituted), encoding_});
+                return Say(text::kCliStrictEncoding, {std::to_wstring(outcome.substituted), encoding_});
             case JobProblem::Stopped: return L"";
         }
         return L"";
@@ -241,7 +241,7 @@ private:
     // the document they are on until it is answered.
     bool AskToReplace(const std::wstring& output) {
         return progress_.Interrupt([&] {
-            Write(stderr, Escaped(Say(Msg::ReplaceQuestion, {output})) + L" [y/N] ");
+            Write(stderr, Escaped(Say(text::kCliReplaceQuestion, {output})) + L" [y/N] ");
             std::fflush(stderr);
             std::wstring answer;
             if (!ReadLine(answer)) return false;
@@ -264,9 +264,9 @@ private:
         if (result == JobResult::NoText && !quiet) notes.push_back(told.message);
         if (result == JobResult::Skipped && verbose) notes.push_back(told.message);
         if (outcome.substituted > 0 && !quiet && result != JobResult::Failed)
-            notes.push_back(Say(Msg::Substituted, {std::to_wstring(outcome.substituted), encoding_}));
+            notes.push_back(Say(text::kCliSubstituted, {std::to_wstring(outcome.substituted), encoding_}));
         if (outcome.embedded_passed_over > 0 && !quiet)
-            notes.push_back(Say(Msg::EmbeddedPassedOver, {std::to_wstring(outcome.embedded_passed_over)}));
+            notes.push_back(Say(text::kCliEmbeddedPassedOver, {std::to_wstring(outcome.embedded_passed_over)}));
         progress_.Done(shown, [&] {
             for (const std::wstring& note : notes) ReportProblem(job.document.path, note);
             if (verbose && !outcome.output_path.empty()) WriteLine(stdout, Escaped(job.document.path + L" -> " + job.output));
@@ -293,11 +293,11 @@ private:
 int OpenReport(ReportFile& report, const std::wstring& path, const RunSources& sources) {
     switch (report.Open(path, sources)) {
         case ReportFile::Opened::Yes: return 0;
-        case ReportFile::Opened::IsASource: ReportProblem(path, Say(Msg::ReportIsSource)); return kExitUsage;
-        case ReportFile::Opened::NotAReport: ReportProblem(path, Say(Msg::NotAReport)); return kExitUsage;
+        case ReportFile::Opened::IsASource: ReportProblem(path, Say(text::kCliReportIsSource)); return kExitUsage;
+        case ReportFile::Opened::NotAReport: ReportProblem(path, Say(text::kCliNotAReport)); return kExitUsage;
         case ReportFile::Opened::Failed: break;
     }
-    ReportProblem(path, Say(Msg::CannotWrite, {path, SystemReason(report.ErrorNumber())}));
+    ReportProblem(path, Say(text::kCliCannotWrite, {path, SystemReason(report.ErrorNumber())}));
     return kExitFailed;
 }
 
@@ -317,7 +317,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         const bool read = gathering.AddList(list, options.null_separated);
         if (list != nullptr && !from_input) std::fclose(list);
         if (!read) {
-            ReportProblem(*options.files_from, Say(Msg::CannotRead, {SystemReason(errno)}));
+            ReportProblem(*options.files_from, Say(text::kCliCannotRead, {SystemReason(errno)}));
             return kExitFailed;
         }
     }
@@ -336,7 +336,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         if (const int refused = OpenReport(report, *options.report, sources); refused != 0) return refused;
         const int status = RunCat(cat, dispatcher, &report);
         if (const int failure = report.Close(); failure != 0) {
-            ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(failure)}));
+            ReportProblem(*options.report, Say(text::kCliCannotWrite, {*options.report, SystemReason(failure)}));
             return kExitFailed;
         }
         return status;
@@ -382,27 +382,27 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     }
     const int report_failure = report ? report->Close() : 0;
     if (report_failure != 0)
-        ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report_failure)}));
+        ReportProblem(*options.report, Say(text::kCliCannotWrite, {*options.report, SystemReason(report_failure)}));
 
     const int stopped_by = StopSignals::Caught();
     const size_t failed = counts[JobResult::Failed] + counts[JobResult::Damaged];
     const size_t skipped = counts[JobResult::Skipped];
     const size_t documents = run.jobs().size() - counts[JobResult::PassedOver] + gathering.problems.size();
     if (documents == 0) {
-        WriteLine(stderr, L"quillmark: " + Say(Msg::NothingFound));
+        WriteLine(stderr, L"quillmark: " + Say(text::kCliNothingFound));
         return kExitFailed;
     }
     if (options.verbosity != Verbosity::Quiet || stopped_by != 0) {
-        std::wstring summary = Say(Msg::SummaryConverted, {std::to_wstring(counts[JobResult::Converted])}) + L", " +
-                               Say(Msg::SummaryNoText, {std::to_wstring(counts[JobResult::NoText])}) + L", " +
-                               Say(Msg::SummaryFailed, {std::to_wstring(failed)}) + L", " +
-                               Say(Msg::SummarySkipped, {std::to_wstring(skipped)});
-        if (skipped > 0) summary += L" (" + Say(Msg::SkippedBecauseExists, {std::to_wstring(skipped)}) + L")";
-        if (substituted > 0) summary += L"; " + Say(Msg::SummarySubstituted, {std::to_wstring(substituted)});
-        if (embedded > 0) summary += L"; " + Say(Msg::SummaryEmbedded, {std::to_wstring(embedded)});
+        std::wstring summary = Say(text::kCliSummaryConverted, {std::to_wstring(counts[JobResult::Converted])}) + L", " +
+                               Say(text::kCliSummaryNoText, {std::to_wstring(counts[JobResult::NoText])}) + L", " +
+                               Say(text::kCliSummaryFailed, {std::to_wstring(failed)}) + L", " +
+                               Say(text::kCliSummarySkipped, {std::to_wstring(skipped)});
+        if (skipped > 0) summary += L" (" + Say(text::kCliSkippedBecauseExists, {std::to_wstring(skipped)}) + L")";
+        if (substituted > 0) summary += L"; " + Say(text::kCliSummarySubstituted, {std::to_wstring(substituted)});
+        if (embedded > 0) summary += L"; " + Say(text::kCliSummaryEmbedded, {std::to_wstring(embedded)});
         WriteLine(stderr, summary);
         if (stopped_by != 0)
-            WriteLine(stderr, L"quillmark: " + Say(Msg::Interrupted, {std::to_wstring(counts[JobResult::NotConverted])}));
+            WriteLine(stderr, L"quillmark: " + Say(text::kCliInterrupted, {std::to_wstring(counts[JobResult::NotConverted])}));
     }
     if (ReportStandardOutputFailure()) return kExitFailed;
     if (stopped_by != 0) return ExitStatusOfSignal(stopped_by);

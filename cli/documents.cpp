@@ -14,8 +14,8 @@ namespace quillmark::cli {
 void DocumentGathering::AddPath(const std::wstring& path, const std::wstring& relative) {
     switch (KindOfPath(path)) {
         case PathKind::Folder: AddFolder(path, relative); break;
-        case PathKind::Missing: problems.push_back({path, Say(Msg::NoSuchFile)}); break;
-        case PathKind::Other: problems.push_back({path, Say(Msg::NotRegularFile)}); break;
+        case PathKind::Missing: problems.push_back({path, Say(text::kCliNoSuchFile)}); break;
+        case PathKind::Other: problems.push_back({path, Say(text::kCliNotRegularFile)}); break;
         case PathKind::File: documents.push_back({path, relative, true}); break;
     }
 }
@@ -25,7 +25,7 @@ void DocumentGathering::AddListed(const std::wstring& path) {
     // A listed folder keeps its own name below the output folder too.
     const bool folder = KindOfPath(path) == PathKind::Folder;
     const auto relative = ListedRelativeFolder(folder ? platform::WithTrailingSeparator(path) + L"x" : path, *listed_base_);
-    if (!relative) return problems.push_back({path, Say(Msg::OutsideOutputFolder)});
+    if (!relative) return problems.push_back({path, Say(text::kCliOutsideOutputFolder)});
     AddPath(path, *relative);
 }
 
@@ -42,7 +42,7 @@ void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring
         std::vector<FolderEntry> entries;
         int error_number = 0;
         if (!ListEntries(here, follow_links_, entries, error_number)) {
-            problems.push_back({here, Say(Msg::CannotRead, {SystemReason(error_number)})});
+            problems.push_back({here, Say(text::kCliCannotRead, {SystemReason(error_number)})});
             continue;
         }
         std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });

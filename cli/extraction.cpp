@@ -41,13 +41,13 @@ int32_t QM_CALL WriteToTarget(void* context, int32_t length, const void* bytes) 
 }
 
 struct KindText {
-    const char* name;
-    Msg word;
+    std::string_view name;
+    int word;
 };
 const KindText kKindTexts[] = {
-    {"Apple Works WP", Msg::KindWordProcessing}, {"Apple Works SS", Msg::KindSpreadsheet},
-    {"Apple Works DB", Msg::KindDatabase},       {"Apple Works DR", Msg::KindDrawing},
-    {"Apple Works PT", Msg::KindPainting},       {"Apple Works PR", Msg::KindPresentation},
+    {kKindWordProcessing, text::kCliKindWordProcessing}, {kKindSpreadsheet, text::kCliKindSpreadsheet},
+    {kKindDatabase, text::kCliKindDatabase},             {kKindDrawing, text::kCliKindDrawing},
+    {kKindPainting, text::kCliKindPainting},             {kKindPresentation, text::kCliKindPresentation},
 };
 
 // How far the reader got in the document it gave up on: the place it had
@@ -106,14 +106,14 @@ DocumentKind DetectKind(Dispatcher& dispatcher, const std::string& reader_path) 
 std::wstring KindWord(const std::string& kind_name) {
     for (const KindText& kind : kKindTexts)
         if (kind_name == kind.name) return Say(kind.word);
-    return Say(Msg::KindUnknown);
+    return Say(text::kCliKindUnknown);
 }
 
 std::wstring KindInWords(const std::string& kind_name, int first_byte) {
     std::wstring words = KindWord(kind_name);
     // Version 4 was still called ClarisWorks; 5 was renamed AppleWorks.
-    if (first_byte == 4) words += L", " + Say(Msg::ClarisWorksVersion, {L"4"});
-    if (first_byte == 5 || first_byte == 6) words += L", " + Say(Msg::AppleWorksVersion, {std::to_wstring(first_byte)});
+    if (first_byte == 4) words += L", " + Say(text::kCliClarisWorksVersion, {L"4"});
+    if (first_byte == 5 || first_byte == 6) words += L", " + Say(text::kCliAppleWorksVersion, {std::to_wstring(first_byte)});
     return words;
 }
 

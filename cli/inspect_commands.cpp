@@ -40,12 +40,12 @@ void OpenDocument(const std::wstring& path, OpenedDocument& document) {
         path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path, kReaderPathCapacity);
     switch (problem) {
         case SourceFile::Problem::None: break;
-        case SourceFile::Problem::Missing: document.problem = Say(Msg::NoSuchFile); return;
-        case SourceFile::Problem::NotRegular: document.problem = Say(Msg::NotRegularFile); return;
+        case SourceFile::Problem::Missing: document.problem = Say(text::kCliNoSuchFile); return;
+        case SourceFile::Problem::NotRegular: document.problem = Say(text::kCliNotRegularFile); return;
         case SourceFile::Problem::CannotOpen:
-            document.problem = Say(Msg::CannotRead, {SystemReason(document.source.ErrorNumber())});
+            document.problem = Say(text::kCliCannotRead, {SystemReason(document.source.ErrorNumber())});
             return;
-        case SourceFile::Problem::PathRefused: document.problem = Say(Msg::PathRefused); return;
+        case SourceFile::Problem::PathRefused: document.problem = Say(text::kCliPathRefused); return;
     }
 }
 
@@ -56,7 +56,7 @@ void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, Opened
     if (document.kind.code != 0) document.problem = FailureText(document.kind.code);
 }
 
-std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(Msg::StandardInput) : path; }
+std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(text::kCliStandardInput) : path; }
 
 std::wstring Slot(const char* slot, size_t width) { return platform::FromUtf8(std::string(slot, strnlen(slot, width))); }
 
@@ -86,7 +86,7 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
             *properties = {};
             const int32_t result = dispatcher.GetProperty(document.source.ReaderPath().c_str(), request, *properties,
                                                           DRV_SOURCE_TEXT_AUTO);
-            if (result != 0) document.problem = Say(Msg::NoProperties) + L": " + FailureText(result);
+            if (result != 0) document.problem = Say(text::kCliNoProperties) + L": " + FailureText(result);
         }
         if (!document.problem.empty()) status = kExitFailed;
         if (options.json) {
@@ -124,7 +124,7 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
             continue;
         }
         std::wstring words = KindInWords(document.kind.name, document.source.FirstByte());
-        if (document.kind.protection != 0) words += L", " + Say(Msg::Protection, {std::to_wstring(document.kind.protection)});
+        if (document.kind.protection != 0) words += L", " + Say(text::kCliProtection, {std::to_wstring(document.kind.protection)});
         WriteLine(stdout, Escaped(Shown(path) + L": " + words));
     }
     return Finished(status);
@@ -172,14 +172,14 @@ int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
         row.result = JobResult::Converted;
         row.code = extraction.code;
         row.bytes = extraction.bytes;
-        row.output_path = extraction.bytes > 0 ? Say(Msg::StandardOutput) : L"";
+        row.output_path = extraction.bytes > 0 ? Say(text::kCliStandardOutput) : L"";
         row.substituted = extraction.substituted;
         row.embedded_passed_over = extraction.embedded_passed_over;
         row.damaged_at = extraction.damaged_at;
         std::wstring message;
         const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
-            message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
+            message = Say(text::kCliNoTextOfKind, {KindWord(kind.name)});
             if (!quiet) ReportProblem(Shown(path), message);
             row.result = JobResult::NoText;
             row.code = QM_ERR_NO_TEXT;
@@ -199,14 +199,14 @@ int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
                 row.code = QM_ERR_LANGUAGE_NOT_SUPPORTED;
             }
             if (options.strict_encoding || !quiet)
-                ReportProblem(Shown(path), Say(options.strict_encoding ? Msg::StrictEncoding : Msg::Substituted,
+                ReportProblem(Shown(path), Say(options.strict_encoding ? text::kCliStrictEncoding : text::kCliSubstituted,
                                                {count, encoding->name}));
         }
         if (report != nullptr)
             report->Add(ReportRow(path, row, kind.code == 0 ? KindInWords(kind.name, document.source.FirstByte()) : L"",
                                   message));
         if (extraction.embedded_passed_over > 0 && !quiet)
-            ReportProblem(Shown(path), Say(Msg::EmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
+            ReportProblem(Shown(path), Say(text::kCliEmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
     }
     return Finished(status);
 }

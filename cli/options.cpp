@@ -235,7 +235,7 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
     if (command == 0) {
         error = L"unknown command '" + options.command + L"'";
         // quillmark letter.cwk
-        if (platform::FileExists(options.command)) error += L"; " + Say(Msg::DidYouMeanCat, {options.command});
+        if (platform::FileExists(options.command)) error += L"; " + Say(text::kCliDidYouMeanCat, {options.command});
         return false;
     }
     bool options_end = false;
