@@ -4,6 +4,7 @@
 #include "tests/cli/cli_fixture.h"
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -80,6 +81,37 @@ TEST_F(KillTest, ARunRemovesOnlyTheTemporariesOfItsHostsEndedProcesses) {
     EXPECT_FALSE(scratch.Exists(dead));
     EXPECT_TRUE(scratch.Exists(alive));
     EXPECT_TRUE(scratch.Exists(other));
+}
+
+// SIGTERM while an overwrite question holds the run (so the moment is the
+// program's, not a race): the report has a row for every document, "not
+// converted" for those the signal kept from their turn.
+TEST_F(KillTest, ASignalLeavesAReportRowForEveryDocument) {
+    scratch.Write("out/doc150.txt", "an older text");
+    ASSERT_EQ(::mkfifo(Path("answers").c_str(), 0600), 0);
+    const std::string script = "exec 3<>" + Quoted(Path("answers")) + "; " + Quoted(QM_QUILLMARK) +
+                               " convert -j 4 --overwrite ask -o " + Quoted(Path("out")) + " --report " +
+                               Quoted(Path("report.jsonl")) + " " + Quoted(Path("batch")) + " <" +
+                               Quoted(Path("answers")) + " 2>" + Quoted(Path("stderr")) + " 3>&- & pid=$!; " +
+                               "until grep -q 'y/N' " + Quoted(Path("stderr")) + " 2>/dev/null; do sleep 0.01; done; " +
+                               "kill -TERM $pid; exec 3>&-; wait $pid; echo $? >" + Quoted(Path("stdout"));
+    const Outcome outcome = Shell(script);
+    EXPECT_EQ(std::atoi(outcome.out.c_str()), 128 + 15) << outcome.err;
+    const size_t at = outcome.err.find("interrupted: ");
+    ASSERT_NE(at, std::string::npos) << outcome.err;
+    const size_t not_converted = std::strtoul(outcome.err.c_str() + at + 13, nullptr, 10);
+    size_t rows = 0, not_converted_rows = 0;
+    const std::string report = scratch.Read("report.jsonl");
+    for (size_t line = 0; line < report.size(); line = report.find('\n', line) + 1) {
+        ++rows;
+        not_converted_rows += report.compare(report.find("\"result\": ", line) + 10, 15, "\"not converted\"") == 0;
+    }
+    EXPECT_EQ(rows, static_cast<size_t>(kDocuments)) << report;
+    EXPECT_EQ(not_converted_rows, not_converted) << report;
+    EXPECT_GT(not_converted, 0u);
+    EXPECT_EQ(scratch.Read("out/doc150.txt"), "an older text");
+    std::filesystem::remove(Path("out/doc150.txt"));
+    ExpectOnlyWholeTexts("out", "stopped at the question");
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
