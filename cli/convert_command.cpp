@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/commands.h"
@@ -161,6 +162,20 @@ public:
                (overwrite_ == OverwriteMode::Ask && AskToReplace(output));
     }
 
+    bool OutputMayExist(const std::wstring& output) override {
+        const std::wstring folder = FolderOf(output);
+        std::lock_guard guard(folders_lock_);
+        auto listed = existing_names_.find(folder);
+        if (listed == existing_names_.end()) {
+            std::vector<platform::FolderItem> items;
+            std::unordered_set<std::wstring> names;
+            if (platform::ListFolder(folder, items))
+                for (const platform::FolderItem& item : items) names.insert(NameKey(item.name));
+            listed = existing_names_.emplace(folder, std::move(names)).first;
+        }
+        return listed->second.contains(NameKey(NameOf(output)));
+    }
+
     bool Stopping() override { return StopSignals::Caught() != 0; }
 
     // Each output folder is made once, by the first document that needs it,
@@ -287,6 +302,8 @@ private:
     OverwriteMode overwrite_;
     std::mutex folders_lock_;
     std::set<std::wstring> made_folders_;
+    // The names in each output folder when the run first looked.
+    std::unordered_map<std::wstring, std::unordered_set<std::wstring>> existing_names_;
 };
 
 // 0 when the report is open; else the exit status, its reason said.

@@ -92,10 +92,11 @@ JobOutcome RunDocumentJob(Dispatcher& dispatcher, const DocumentJob& job, const 
         if (outcome.protection != 0) return run.Fail(JobProblem::Protected, QM_ERR_ENCRYPTED);
     }
 
-    if (run.OutputIsSource(source)) return run.Fail(JobProblem::OutputIsSource, QM_ERR_CANT_CREATE);
+    const bool may_exist = hooks.OutputMayExist(job.output);
+    if (may_exist && run.OutputIsSource(source)) return run.Fail(JobProblem::OutputIsSource, QM_ERR_CANT_CREATE);
     platform::FileId there;
     bool replace = false;
-    if (platform::IdentifyName(job.output, there)) {
+    if (may_exist && platform::IdentifyName(job.output, there)) {
         if (!hooks.MayReplace(job.output)) return run.End(JobResult::Skipped, JobProblem::OutputExists);
         replace = true;
     }

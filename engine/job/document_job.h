@@ -83,6 +83,11 @@ public:
     virtual ~JobHooks() = default;
     // A file has the output's name: may this text replace it?
     [[nodiscard]] virtual bool MayReplace(const std::wstring& output_path) = 0;
+    // False when the program knows no file has the output's name (the
+    // command line lists each output folder once, rather than look up every
+    // name while other workers publish into it); a file that appears later
+    // is found when the text is published.
+    [[nodiscard]] virtual bool OutputMayExist(const std::wstring& /*output_path*/) { return true; }
     // The run is being stopped: nothing more is published.
     [[nodiscard]] virtual bool Stopping() { return false; }
     // The document is about to be extracted (its kind known, its output settled).
