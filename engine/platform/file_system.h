@@ -63,8 +63,6 @@ struct FileId {
 // errno set on failure.
 [[nodiscard]] bool WriteAll(int descriptor, const char* bytes, size_t length);
 
-// The calling thread's last system error (errno; GetLastError on Windows).
-[[nodiscard]] int32_t LastSystemError();
 // True for the system errors of a full disk (or quota).
 [[nodiscard]] bool IsNoSpaceError(int32_t system_error);
 

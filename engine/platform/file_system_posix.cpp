@@ -91,8 +91,6 @@ bool WriteAll(int descriptor, const char* bytes, size_t length) {
     return true;
 }
 
-int32_t LastSystemError() { return errno; }
-
 bool IsNoSpaceError(int32_t system_error) { return system_error == ENOSPC || system_error == EDQUOT; }
 
 }  // namespace quillmark::platform

@@ -71,8 +71,6 @@ bool WriteAll(int descriptor, const char* bytes, size_t length) {
     return true;
 }
 
-int32_t LastSystemError() { return static_cast<int32_t>(GetLastError()); }
-
 bool IsNoSpaceError(int32_t system_error) {
     return system_error == ERROR_DISK_FULL || system_error == ERROR_HANDLE_DISK_FULL;
 }
