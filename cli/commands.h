@@ -12,9 +12,11 @@
 #include "cli/options.h"
 #include "engine/dispatch/dispatcher.h"
 
-namespace quillmark::cli {
-
+namespace quillmark {
 class ReportFile;
+}  // namespace quillmark
+
+namespace quillmark::cli {
 
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;

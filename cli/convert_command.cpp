@@ -20,7 +20,7 @@
 #include "cli/files.h"
 #include "cli/extraction.h"
 #include "cli/progress.h"
-#include "cli/report.h"
+#include "engine/job/report_file.h"
 #include "cli/stop_signals.h"
 #include "cli/texts.h"
 #include "contracts/result_codes.h"
@@ -185,7 +185,7 @@ public:
         std::lock_guard guard(folders_lock_);
         if (made_folders_.contains(folder)) return true;
         int error_number = 0;
-        if (!MakeFolders(folder, error_number)) {
+        if (!platform::MakeFolders(folder, error_number)) {
             system_error = error_number;
             return false;
         }
@@ -330,7 +330,7 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";
-        std::FILE* list = from_input ? stdin : OpenStream(*options.files_from, "rb");
+        std::FILE* list = from_input ? stdin : platform::OpenStream(*options.files_from, "rb");
         const bool read = gathering.AddList(list, options.null_separated);
         if (list != nullptr && !from_input) std::fclose(list);
         if (!read) {

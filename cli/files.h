@@ -30,12 +30,6 @@ struct FolderEntry {
 enum class PathKind { Missing, File, Folder, Other };
 [[nodiscard]] PathKind KindOfPath(const std::wstring& path);
 
-// fopen for a path of any characters; null with errno set on failure.
-[[nodiscard]] std::FILE* OpenStream(const std::wstring& path, const char* mode);
-
-// Makes the folder and those above it.
-[[nodiscard]] bool MakeFolders(const std::wstring& folder, int& error_number);
-
 }  // namespace quillmark::cli
 
 #endif

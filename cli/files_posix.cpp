@@ -55,12 +55,4 @@ PathKind KindOfPath(const std::wstring& path) {
     return S_ISREG(info.st_mode) ? PathKind::File : S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
-std::FILE* OpenStream(const std::wstring& path, const char* mode) { return std::fopen(Native(path).c_str(), mode); }
-
-bool MakeFolders(const std::wstring& folder, int& error_number) {
-    if (platform::MakeFolderPath(Native(folder))) return true;
-    error_number = errno;
-    return false;
-}
-
 }  // namespace quillmark::cli

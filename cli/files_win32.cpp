@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/files.h"
 #include "engine/platform/code_page.h"
@@ -41,18 +39,6 @@ PathKind KindOfPath(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder : PathKind::File;
-}
-
-std::FILE* OpenStream(const std::wstring& path, const char* mode) {
-    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(path.c_str(), wide_mode.c_str());
-}
-
-bool MakeFolders(const std::wstring& folder, int& error_number) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder), error);
-    error_number = error ? EACCES : 0;
-    return !error;
 }
 
 }  // namespace quillmark::cli

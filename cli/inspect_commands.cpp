@@ -13,7 +13,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/files.h"
-#include "cli/report.h"
+#include "engine/job/report_file.h"
 #include "cli/texts.h"
 #include "contracts/result_codes.h"
 #include "engine/encoding/encoding_choice.h"

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ struct FileId {
 // false when nothing has it.
 [[nodiscard]] bool IdentifyName(const std::wstring& path, FileId& id);
 
+
+// fopen for a path of any characters; null with errno set on failure.
+[[nodiscard]] std::FILE* OpenStream(const std::wstring& path, const char* mode);
+// Makes the folder and those above it; false with errno in error_number.
+[[nodiscard]] bool MakeFolders(const std::wstring& folder, int& error_number);
 
 // Writes all the bytes to a descriptor, retrying short writes; false with
 // errno set on failure.

@@ -77,6 +77,14 @@ bool IdentifyName(const std::wstring& path, FileId& id) {
     return true;
 }
 
+std::FILE* OpenStream(const std::wstring& path, const char* mode) { return std::fopen(Native(path).c_str(), mode); }
+
+bool MakeFolders(const std::wstring& folder, int& error_number) {
+    if (MakeFolderPath(Native(folder))) return true;
+    error_number = errno;
+    return false;
+}
+
 bool WriteAll(int descriptor, const char* bytes, size_t length) {
     while (length > 0) {
         const ssize_t written = ::write(descriptor, bytes, length);

@@ -2,6 +2,10 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/platform/file_system.h"
 
@@ -57,6 +61,18 @@ bool Identify(const std::wstring& path, DWORD flags, FileId& id) {
 bool IdentifyFile(const std::wstring& path, FileId& id) { return Identify(path, 0, id); }
 
 bool IdentifyName(const std::wstring& path, FileId& id) { return Identify(path, FILE_FLAG_OPEN_REPARSE_POINT, id); }
+
+std::FILE* OpenStream(const std::wstring& path, const char* mode) {
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+}
+
+bool MakeFolders(const std::wstring& folder, int& error_number) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder), error);
+    error_number = error ? EACCES : 0;
+    return !error;
+}
 
 bool WriteAll(int descriptor, const char* bytes, size_t length) {
     while (length > 0) {

@@ -1,16 +1,16 @@
-// --report FILE: one JSON object per document (JSON Lines), written as each
-// document is done, so that a run that is killed leaves the rows of what it
-// did; for scripts and for the map step of a batch spread over many machines.
-// The rows themselves are the engine's (job/report_row.h).
-#ifndef QM_CLI_REPORT_H
-#define QM_CLI_REPORT_H
+// A run's report (the command line's --report FILE): one JSON object per
+// document (JSON Lines, rows from report_row.h), written as each document is
+// done, so that a run that is killed leaves the rows of what it did; for
+// scripts and for the map step of a batch spread over many machines.
+#ifndef QM_ENGINE_JOB_REPORT_FILE_H
+#define QM_ENGINE_JOB_REPORT_FILE_H
 
 #include <cstdio>
 #include <string>
 
 #include "engine/job/document_job.h"
 
-namespace quillmark::cli {
+namespace quillmark {
 
 class ReportFile {
 public:
@@ -38,6 +38,6 @@ private:
     platform::FileId id_;
 };
 
-}  // namespace quillmark::cli
+}  // namespace quillmark
 
 #endif

@@ -1,11 +1,11 @@
-#include "cli/report.h"
+#include "engine/job/report_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "cli/files.h"
+#include "engine/platform/file_system.h"
 
-namespace quillmark::cli {
+namespace quillmark {
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr char kRowStart[] = "{\"input\": ";
 
 bool IsReportOrEmpty(const std::wstring& path) {
-    std::FILE* file = OpenStream(path, "rb");
+    std::FILE* file = platform::OpenStream(path, "rb");
     if (file == nullptr) return false;
     char start[sizeof kRowStart] = {};
     const size_t got = std::fread(start, 1, sizeof kRowStart - 1, file);
@@ -29,9 +29,9 @@ ReportFile::Opened ReportFile::Open(const std::wstring& path, const RunSources& 
     platform::FileId there;
     if (platform::IdentifyFile(path, there)) {
         if (sources.Contains(there)) return Opened::IsASource;
-        if (KindOfPath(path) == PathKind::File && !IsReportOrEmpty(path)) return Opened::NotAReport;
+        if (!platform::IsFolder(path) && !IsReportOrEmpty(path)) return Opened::NotAReport;
     }
-    file_ = OpenStream(path, "wb");
+    file_ = platform::OpenStream(path, "wb");
     if (file_ == nullptr) {
         error_number_ = errno;
         return Opened::Failed;
@@ -55,4 +55,4 @@ int ReportFile::Close() {
     return error_number_;
 }
 
-}  // namespace quillmark::cli
+}  // namespace quillmark
