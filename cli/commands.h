@@ -12,23 +12,27 @@
 #include "cli/options.h"
 #include "engine/dispatch/dispatcher.h"
 
+namespace quillmark {
+class ReportFile;
+}  // namespace quillmark
+
 namespace quillmark::cli {
 
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+// Where the reader takes a document's path itself (not on Linux), it fits this.
+inline constexpr size_t kReaderPathCapacity = 260;
 
 [[nodiscard]] int RunConvert(const Options& options, Dispatcher& dispatcher);
 [[nodiscard]] int RunInfo(const Options& options, Dispatcher& dispatcher);
 [[nodiscard]] int RunKind(const Options& options, Dispatcher& dispatcher);
 // Writes the text of each document named (or of standard input for "-") to
-// standard output.
-[[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher);
+// standard output; with a report, a row for each.
+[[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report = nullptr);
 
 // Why a document's text could not be had, from a dispatcher code; for a
 // damaged document, where the damage was found when that is known.
 [[nodiscard]] std::wstring FailureText(int32_t code, int64_t damaged_at = -1);
-// Damaged documents: the text up to the damage could be kept.
-[[nodiscard]] bool IsDamage(int32_t code);
 
 // "name: text" on standard error.
 void ReportProblem(const std::wstring& name, const std::wstring& text);

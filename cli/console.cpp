@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cwchar>
+#include <iterator>
 
 #if defined(_WIN32)
 #include <io.h>
@@ -27,6 +29,21 @@ std::string Bytes(std::wstring_view text) {
 }
 
 }  // namespace
+
+std::wstring Escaped(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0)) {
+            out += c;
+            continue;
+        }
+        wchar_t escape[8];
+        std::swprintf(escape, std::size(escape), L"\\x%02x", static_cast<unsigned>(c));
+        out += escape;
+    }
+    return out;
+}
 
 bool IsTerminal(std::FILE* stream) {
 #if defined(_WIN32)

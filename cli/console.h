@@ -13,6 +13,10 @@ namespace quillmark::cli {
 void Write(std::FILE* stream, std::wstring_view text);
 void WriteLine(std::FILE* stream, std::wstring_view text);
 [[nodiscard]] bool IsTerminal(std::FILE* stream);
+// The text with every control character as \xHH, so that a file name or a
+// title holding a line end or a terminal escape cannot forge a line or
+// change the terminal: for every name and title shown, terminal or not.
+[[nodiscard]] std::wstring Escaped(std::wstring_view text);
 // One line of standard input, without its line end; false at its end.
 [[nodiscard]] bool ReadLine(std::wstring& line);
 

@@ -2,11 +2,15 @@
 // and a summary that says what became of each.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <new>
+#include <system_error>
 #include <cwctype>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -14,13 +18,19 @@
 #include "cli/console.h"
 #include "cli/documents.h"
 #include "cli/files.h"
+#include "cli/extraction.h"
 #include "cli/progress.h"
-#include "cli/report.h"
+#include "engine/job/report_file.h"
 #include "cli/stop_signals.h"
 #include "cli/texts.h"
 #include "contracts/result_codes.h"
 #include "engine/clock.h"
+#include "engine/job/document_job.h"
+#include "engine/job/report_row.h"
+#include "engine/job/text_file.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/processors.h"
+#include "engine/job/output_names.h"
 #include "engine/runner/output_path.h"
 
 namespace quillmark::cli {
@@ -30,6 +40,7 @@ namespace {
 struct Job {
     FoundDocument document;
     std::wstring output;
+    std::wstring clash;  // the earlier document of the run with this output, which keeps it
 };
 
 size_t NameStart(const std::wstring& path) {
@@ -54,180 +65,198 @@ std::wstring NameKey(std::wstring path) {
 }
 
 // Each document's text file: beside it, or under -o with the folders below
-// a folder named mirrored. Two documents of a run never share a name: a
-// later one gets "_2", "_3" ... before ".txt".
+// a folder named mirrored (and those of a listed path kept). The name comes
+// from the document's path and its folder's listing alone, so that every
+// shard and rerun of a list chooses alike; where two documents of the run
+// would still share a text file, the later one is refused, naming the other.
 std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
     std::vector<Job> jobs;
     jobs.reserve(documents.size());
-    std::unordered_set<std::wstring> taken;
+    std::unordered_map<std::wstring, size_t> taken;
     taken.reserve(documents.size());
+    std::unordered_map<std::wstring, FolderStems> folders;
     const std::wstring top = options.output_folder ? platform::WithTrailingSeparator(*options.output_folder) : L"";
     for (FoundDocument& document : documents) {
-        const std::wstring folder = options.output_folder ? top + document.relative_folder : FolderOf(document.path);
-        const std::wstring explicit_name =
-            options.add_time ? TimeSuffixedName(NameOf(document.path), clock.LocalNow()) : L"";
-        std::wstring output = BuildOutputPath(folder, document.path, explicit_name);
-        const std::wstring stem = output.substr(0, output.size() - 4);
-        for (int n = 2; !taken.insert(NameKey(output)).second; ++n) output = stem + L"_" + std::to_wstring(n) + L".txt";
-        jobs.push_back({std::move(document), std::move(output)});
+        const std::wstring source_folder = FolderOf(document.path);
+        const std::wstring folder = options.output_folder ? top + document.relative_folder : source_folder;
+        const std::wstring name = NameOf(document.path);
+        std::wstring text_name;
+        if (options.add_time) {
+            text_name = TimeSuffixedName(name, clock.LocalNow());
+        } else {
+            auto stems = folders.find(source_folder);
+            if (stems == folders.end()) stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
+            text_name = stems->second.TextNameFor(name);
+        }
+        Job job{std::move(document), folder + text_name, L""};
+        const auto [first, fresh] = taken.emplace(NameKey(job.output), jobs.size());
+        if (!fresh) job.clash = jobs[first->second].document.path;
+        jobs.push_back(std::move(job));
     }
     return jobs;
 }
 
-enum class Outcome { NotRun, Converted, NoText, Failed, Damaged, Skipped, PassedOver };
-
-struct JobResult {
-    Outcome outcome = Outcome::NotRun;
-    int32_t code = 0;
+// What is said of one document: its outcome, its kind in words, the message.
+struct Told {
+    JobOutcome outcome;
     std::wstring kind;
-    Extraction extraction;
     std::wstring message;
 };
 
-class ConvertRun {
+class ConvertRun final : public JobHooks {
 public:
     ConvertRun(const Options& options, Dispatcher& dispatcher, const TextRequest& request, std::wstring encoding,
-               std::vector<Job> jobs)
+               std::vector<Job> jobs, const RunSources& sources, ReportFile* report)
         : options_(options),
           dispatcher_(dispatcher),
-          request_(request),
           encoding_(std::move(encoding)),
           jobs_(std::move(jobs)),
           results_(jobs_.size()),
+          sources_(sources),
+          report_(report),
+          sink_(dispatcher, request, StopSignals::Caught()),
           progress_(jobs_.size(), options.verbosity != Verbosity::Quiet && (options.progress || IsTerminal(stderr)),
                     IsTerminal(stderr)),
           overwrite_(options.overwrite.value_or(IsTerminal(stdin) && IsTerminal(stderr) ? OverwriteMode::Ask
-                                                                                          : OverwriteMode::No)) {}
+                                                                                          : OverwriteMode::No)) {
+        rules_.salvage = options.salvage;
+        rules_.strict_encoding = options.strict_encoding;
+        rules_.reader_path_capacity = kReaderPathCapacity;
+    }
 
     void Run(int worker_count) {
         std::atomic<size_t> next{0};
+        std::vector<bool> taken(jobs_.size(), false);
         auto work = [&] {
-            for (size_t i; StopSignals::Caught() == 0 && (i = next++) < jobs_.size();) {
+            for (size_t i; !Stopping() && (i = next++) < jobs_.size();) {
                 results_[i] = Convert(jobs_[i]);
                 Tell(jobs_[i], results_[i]);
             }
         };
         std::vector<std::thread> workers;
-        for (int i = 1; i < std::min<int>(worker_count, static_cast<int>(jobs_.size())); ++i) workers.emplace_back(work);
+        for (int i = 1; i < std::min<int>(worker_count, static_cast<int>(jobs_.size())); ++i) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error& error) {
+                // Fewer workers do the same work, only slower.
+                progress_.Interrupt([&] {
+                    WriteLine(stderr, L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
+                                                                                   std::to_wstring(workers.size() + 1)}));
+                });
+                break;
+            }
+        }
         work();
         for (std::thread& worker : workers) worker.join();
         progress_.Finish();
+        // The documents a signal kept from their turn.
+        if (report_ != nullptr)
+            for (size_t i = next; i < jobs_.size(); ++i) report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
     }
 
     const std::vector<Job>& jobs() const { return jobs_; }
-    const std::vector<JobResult>& results() const { return results_; }
+    const std::vector<Told>& results() const { return results_; }
 
-private:
-    static JobResult PassedOver() {
-        JobResult result;
-        result.outcome = Outcome::PassedOver;
-        return result;
-    }
-
-    static JobResult Failed(std::wstring message, int32_t code) {
-        JobResult result;
-        return Failed(result, std::move(message), code);
-    }
-
-    // The result so far (its kind, its counts) as a failure.
-    static JobResult Failed(JobResult result, std::wstring message, int32_t code) {
-        result.outcome = Outcome::Failed;
-        result.code = code;
-        result.message = std::move(message);
-        return result;
-    }
-
-    JobResult Convert(const Job& job) {
-        SourceFile source;
-        switch (source.Open(job.document.path)) {
-            case SourceFile::Problem::None: break;
-            case SourceFile::Problem::Missing: return Failed(Say(Msg::NoSuchFile), QM_ERR_FILE_NOT_FOUND);
-            case SourceFile::Problem::NotRegular:
-                return job.document.named ? Failed(Say(Msg::NotRegularFile), QM_ERR_CANT_OPEN) : PassedOver();
-            case SourceFile::Problem::CannotOpen:
-                return Failed(Say(Msg::CannotRead, {SystemReason(source.ErrorNumber())}), QM_ERR_CANT_OPEN);
-        }
-        if (source.ReaderPath().empty()) return Failed(Say(Msg::PathRefused), QM_ERR_PATH_TOO_LONG);
-        const DocumentKind kind = DetectKind(dispatcher_, source.ReaderPath());
-        if (kind.code != 0)
-            return job.document.named ? Failed(FailureText(kind.code), kind.code) : PassedOver();
-        JobResult result;
-        result.kind = KindInWords(kind.name, source.FirstByte());
-        if (kind.protection != 0) return Failed(result, Say(Msg::Protected), QM_ERR_ENCRYPTED);
-        // Only a text of the document's own name can be the document itself
-        // (a rename over another link leaves the document as it was), and a
-        // look-up in the output folder waits for the others creating there.
-        if (NameKey(NameOf(job.output)) == NameKey(NameOf(job.document.path)) &&
-            platform::IsSameFile(job.output, job.document.path))
-            return Failed(result, Say(Msg::OutputIsSource), QM_ERR_CANT_CREATE);
-
-        const std::wstring folder = FolderOf(job.output);
-        int error_number = 0;
-        if (!MakeOutputFolder(folder, error_number))
-            return Failed(result, Say(Msg::CannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(error_number)}),
-                          QM_ERR_CANT_CREATE);
-        // A new text is created where it goes; only one that replaces a file
-        // goes through a temporary name.
-        OutputFile output;
-        bool created = output.Create(job.output, false);
-        if (!created && output.ErrorNumber() == EEXIST && MayReplace(job.output)) created = output.Create(job.output, true);
-        if (!created && output.ErrorNumber() == EEXIST) {
-            result.outcome = Outcome::Skipped;
-            result.code = QM_ERR_CANT_CREATE;
-            result.message = Say(Msg::OutputExists, {job.output});
-            return result;
-        }
-        if (!created) return Failed(result, CannotWrite(job, output), QM_ERR_CANT_CREATE);
-
-        LineEndWriter writer(request_.unit_size, request_.big_endian, request_.line_end,
-                             [&](const char* bytes, size_t length) { return output.Write(bytes, length); });
-        result.extraction = ExtractText(dispatcher_, source.ReaderPath(), request_, writer, StopSignals::Caught());
-        const Extraction& extraction = result.extraction;
-        result.code = extraction.code;
-        if (extraction.sink_failed && StopSignals::Caught() != 0) return result;  // not run; the partial text goes with output
-        if (extraction.sink_failed)
-            return Failed(result, CannotWrite(job, output), extraction.code != 0 ? extraction.code : QM_ERR_CANT_WRITE);
-        // A blank document gives its paragraph ends alone.
-        if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
-            result.outcome = Outcome::NoText;
-            result.message = Say(Msg::NoTextOfKind, {KindWord(kind.name)});
-            return result;
-        }
-        if (extraction.code != 0 && (!IsDamage(extraction.code) || !options_.salvage || extraction.bytes == 0))
-            return Failed(result, FailureText(extraction.code, extraction.damaged_at), extraction.code);
-        if (extraction.code == 0 && options_.strict_encoding && extraction.substituted > 0)
-            return Failed(result, Say(Msg::StrictEncoding, {std::to_wstring(extraction.substituted), encoding_}),
-                          extraction.code);
-        if (!output.Commit()) return Failed(result, CannotWrite(job, output), QM_ERR_CANT_WRITE);
-        result.outcome = extraction.code == 0 ? Outcome::Converted : Outcome::Damaged;
-        if (result.outcome == Outcome::Damaged)
-            result.message = extraction.damaged_at >= 0
-                                 ? Say(Msg::DamagedAtKept, {std::to_wstring(extraction.damaged_at)})
-                                 : Say(Msg::DamagedKept);
-        return result;
-    }
-
-    static std::wstring CannotWrite(const Job& job, const OutputFile& output) {
-        return Say(Msg::CannotWrite, {job.output, SystemReason(output.ErrorNumber())});
-    }
-
-    bool MayReplace(const std::wstring& output) {
+    bool MayReplace(const std::wstring& output) override {
         return options_.add_time || overwrite_ == OverwriteMode::Yes ||
                (overwrite_ == OverwriteMode::Ask && AskToReplace(output));
     }
 
-    // Each output folder is made once, by the first document that needs it.
-    bool MakeOutputFolder(const std::wstring& folder, int& error_number) {
+    bool OutputMayExist(const std::wstring& output) override {
+        const std::wstring folder = FolderOf(output);
+        std::lock_guard guard(folders_lock_);
+        auto listed = existing_names_.find(folder);
+        if (listed == existing_names_.end()) {
+            std::vector<platform::FolderItem> items;
+            std::unordered_set<std::wstring> names;
+            if (platform::ListFolder(folder, items))
+                for (const platform::FolderItem& item : items) names.insert(NameKey(item.name));
+            listed = existing_names_.emplace(folder, std::move(names)).first;
+        }
+        return listed->second.contains(NameKey(NameOf(output)));
+    }
+
+    bool Stopping() override { return StopSignals::Caught() != 0; }
+
+    // Each output folder is made once, by the first document that needs it,
+    // and rid of the temporary texts that killed runs of this host left.
+    bool PrepareFolder(const std::wstring& output, int32_t& system_error) override {
+        const std::wstring folder = FolderOf(output);
         std::lock_guard guard(folders_lock_);
         if (made_folders_.contains(folder)) return true;
-        if (!MakeFolders(folder, error_number)) return false;
+        int error_number = 0;
+        if (!platform::MakeFolders(folder, error_number)) {
+            system_error = error_number;
+            return false;
+        }
+        RemoveStaleTemporaries(folder);
         made_folders_.insert(folder);
         return true;
     }
 
+private:
+    Told Convert(const Job& job) {
+        Told told;
+        if (!job.clash.empty()) {
+            told.outcome.result = JobResult::Failed;
+            told.outcome.code = QM_ERR_CANT_CREATE;
+            told.message = Say(text::kCliSameTextName, {job.output, job.clash});
+            return told;
+        }
+        try {
+            told.outcome = RunDocumentJob(dispatcher_, {job.document.path, job.output, job.document.named}, rules_,
+                                          sources_, sink_, *this);
+        } catch (const std::bad_alloc&) {
+            told.outcome = {};
+            told.outcome.result = JobResult::Failed;
+            told.outcome.problem = JobProblem::CannotRead;
+            told.outcome.code = QM_ERR_NO_MEMORY;
+            told.outcome.system_error = ENOMEM;
+        }
+        const JobOutcome& outcome = told.outcome;
+        if (!outcome.kind_name.empty()) told.kind = KindInWords(outcome.kind_name, outcome.first_byte);
+        told.message = MessageOf(job, outcome);
+        return told;
+    }
+
+    std::wstring MessageOf(const Job& job, const JobOutcome& outcome) const {
+        switch (outcome.problem) {
+            case JobProblem::None:
+                return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
+            case JobProblem::NoSuchFile: return Say(text::kCliNoSuchFile);
+            case JobProblem::NotRegularFile: return Say(text::kCliNotRegularFile);
+            case JobProblem::CannotRead: return Say(text::kCliCannotRead, {SystemReason(outcome.system_error)});
+            case JobProblem::PathRefused: return Say(text::kCliPathRefused);
+            case JobProblem::NotADocument: return FailureText(outcome.code);
+            case JobProblem::CannotDetect:
+                return outcome.system_error != 0 ? Say(text::kCliCannotRead, {SystemReason(outcome.system_error)})
+                                                 : FailureText(outcome.code);
+            case JobProblem::Protected: return Say(text::kCliProtected);
+            case JobProblem::OutputIsSource: return Say(text::kCliOutputIsSource);
+            case JobProblem::OutputExists: return Say(text::kCliOutputExists, {job.output});
+            case JobProblem::CannotMakeFolder: {
+                const std::wstring folder = FolderOf(job.output);
+                return Say(text::kCliCannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
+            }
+            case JobProblem::CannotCreate:
+            case JobProblem::CannotWrite: return Say(text::kCliCannotWrite, {job.output, SystemReason(outcome.system_error)});
+            case JobProblem::Extraction:
+                if (outcome.result == JobResult::Damaged)
+                    return outcome.damaged_at >= 0 ? Say(text::kCliDamagedAtKept, {std::to_wstring(outcome.damaged_at)})
+                                                   : Say(text::kCliDamagedKept);
+                return FailureText(outcome.code, outcome.damaged_at);
+            case JobProblem::StrictEncoding:
+                return Say(text::kCliStrictEncoding, {std::to_wstring(outcome.substituted), encoding_});
+            case JobProblem::Stopped: return L"";
+        }
+        return L"";
+    }
+
+    // The question holds the progress lock, so the other workers stop after
+    // the document they are on until it is answered.
     bool AskToReplace(const std::wstring& output) {
         return progress_.Interrupt([&] {
-            Write(stderr, Say(Msg::ReplaceQuestion, {output}) + L" [y/N] ");
+            Write(stderr, Escaped(Say(text::kCliReplaceQuestion, {output})) + L" [y/N] ");
             std::fflush(stderr);
             std::wstring answer;
             if (!ReadLine(answer)) return false;
@@ -236,70 +265,76 @@ private:
         });
     }
 
-    // What the user hears of one document as soon as it is done.
-    void Tell(const Job& job, const JobResult& result) {
+    // What the user hears of one document as soon as it is done, and its
+    // row of the report.
+    void Tell(const Job& job, const Told& told) {
+        const JobOutcome& outcome = told.outcome;
+        if (outcome.result == JobResult::PassedOver) return progress_.PassedOver();
         const std::wstring shown = job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
-        if (result.outcome == Outcome::PassedOver || result.outcome == Outcome::NotRun) return;
         std::vector<std::wstring> notes;
         const bool quiet = options_.verbosity == Verbosity::Quiet;
         const bool verbose = options_.verbosity == Verbosity::Verbose;
-        if (result.outcome == Outcome::Failed || result.outcome == Outcome::Damaged) notes.push_back(result.message);
-        if (result.outcome == Outcome::NoText && !quiet) notes.push_back(result.message);
-        if (result.outcome == Outcome::Skipped && verbose) notes.push_back(result.message);
-        if (result.extraction.substituted > 0 && !quiet && result.outcome != Outcome::Failed)
-            notes.push_back(Say(Msg::Substituted, {std::to_wstring(result.extraction.substituted), encoding_}));
-        if (result.extraction.embedded_passed_over > 0 && !quiet)
-            notes.push_back(Say(Msg::EmbeddedPassedOver, {std::to_wstring(result.extraction.embedded_passed_over)}));
+        const JobResult result = outcome.result;
+        if (result == JobResult::Failed || result == JobResult::Damaged) notes.push_back(told.message);
+        if (result == JobResult::NoText && !quiet) notes.push_back(told.message);
+        if (result == JobResult::Skipped && verbose) notes.push_back(told.message);
+        if (outcome.substituted > 0 && !quiet && result != JobResult::Failed)
+            notes.push_back(Say(text::kCliSubstituted, {std::to_wstring(outcome.substituted), encoding_}));
+        if (outcome.embedded_passed_over > 0 && !quiet)
+            notes.push_back(Say(text::kCliEmbeddedPassedOver, {std::to_wstring(outcome.embedded_passed_over)}));
         progress_.Done(shown, [&] {
             for (const std::wstring& note : notes) ReportProblem(job.document.path, note);
-            if (verbose && (result.outcome == Outcome::Converted || result.outcome == Outcome::Damaged))
-                WriteLine(stdout, job.document.path + L" -> " + job.output);
+            if (verbose && !outcome.output_path.empty()) WriteLine(stdout, Escaped(job.document.path + L" -> " + job.output));
+            if (report_ != nullptr) report_->Add(ReportRow(job.document.path, outcome, told.kind, told.message));
         });
     }
 
     const Options& options_;
     Dispatcher& dispatcher_;
-    const TextRequest& request_;
     std::wstring encoding_;
     std::vector<Job> jobs_;
-    std::vector<JobResult> results_;
+    std::vector<Told> results_;
+    const RunSources& sources_;
+    ReportFile* report_;
+    JobRules rules_;
+    StreamExport sink_;
     Progress progress_;
     OverwriteMode overwrite_;
     std::mutex folders_lock_;
     std::set<std::wstring> made_folders_;
+    // The names in each output folder when the run first looked.
+    std::unordered_map<std::wstring, std::unordered_set<std::wstring>> existing_names_;
 };
 
-int JobCount(const Options& options) {
-    if (options.jobs > 0) return options.jobs;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
+// 0 when the report is open; else the exit status, its reason said.
+int OpenReport(ReportFile& report, const std::wstring& path, const RunSources& sources) {
+    switch (report.Open(path, sources)) {
+        case ReportFile::Opened::Yes: return 0;
+        case ReportFile::Opened::IsASource: ReportProblem(path, Say(text::kCliReportIsSource)); return kExitUsage;
+        case ReportFile::Opened::NotAReport: ReportProblem(path, Say(text::kCliNotAReport)); return kExitUsage;
+        case ReportFile::Opened::Failed: break;
+    }
+    ReportProblem(path, Say(text::kCliCannotWrite, {path, SystemReason(report.ErrorNumber())}));
+    return kExitFailed;
 }
 
-const char* OutcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Converted: return "converted";
-        case Outcome::NoText: return "no text";
-        case Outcome::Failed: return "failed";
-        case Outcome::Damaged: return "damaged";
-        case Outcome::Skipped: return "skipped";
-        default: return "not converted";
-    }
-}
+int JobCount(const Options& options) { return options.jobs > 0 ? options.jobs : platform::UsableProcessors(); }
 
 }  // namespace
 
 int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
-    DocumentGathering gathering(options.recursive);
+    DocumentGathering gathering(options.recursive, options.follow_links, options.output_folder ? std::optional<std::wstring>(options.base.value_or(L""))
+                                                                          : std::nullopt);
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";
-        std::FILE* list = from_input ? stdin : OpenStream(*options.files_from, "rb");
+        std::FILE* list = from_input ? stdin : platform::OpenStream(*options.files_from, "rb");
         const bool read = gathering.AddList(list, options.null_separated);
         if (list != nullptr && !from_input) std::fclose(list);
         if (!read) {
-            ReportProblem(*options.files_from, Say(Msg::CannotRead, {SystemReason(errno)}));
+            ReportProblem(*options.files_from, Say(text::kCliCannotRead, {SystemReason(errno)}));
             return kExitFailed;
         }
     }
@@ -310,70 +345,81 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         }
         Options cat = options;
         cat.paths = {gathering.problems.empty() ? gathering.documents[0].path : gathering.problems[0].path};
-        return RunCat(cat, dispatcher);
+        if (!options.report) return RunCat(cat, dispatcher);
+        RunSources sources;
+        platform::FileId id;
+        if (platform::IdentifyFile(cat.paths[0], id)) sources.Add(id);
+        ReportFile report;
+        if (const int refused = OpenReport(report, *options.report, sources); refused != 0) return refused;
+        const int status = RunCat(cat, dispatcher, &report);
+        if (const int failure = report.Close(); failure != 0) {
+            ReportProblem(*options.report, Say(text::kCliCannotWrite, {*options.report, SystemReason(failure)}));
+            return kExitFailed;
+        }
+        return status;
+    }
+    // No text of the run replaces one of its documents or its report.
+    RunSources sources;
+    for (const FoundDocument& document : gathering.documents) {
+        platform::FileId id;
+        if (platform::IdentifyFile(document.path, id)) sources.Add(id);
     }
     std::optional<ReportFile> report;
     if (options.report) {
         report.emplace();
-        if (!report->Open(*options.report)) {
-            ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report->ErrorNumber())}));
-            return kExitFailed;
-        }
+        if (const int refused = OpenReport(*report, *options.report, sources); refused != 0) return refused;
+        sources.Add(report->Id());
     }
+    for (const PathProblem& problem : gathering.problems) ReportProblem(problem.path, problem.text);
 
     SystemClock clock;
     const TextRequest request = MakeTextRequest(options, *encoding);
-    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(std::move(gathering.documents), options, clock));
-    for (const PathProblem& problem : gathering.problems) ReportProblem(problem.path, problem.text);
+    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(std::move(gathering.documents), options, clock),
+                   sources, report ? &*report : nullptr);
     {
         const StopSignals signals;
         run.Run(JobCount(options));
     }
 
-    std::map<Outcome, size_t> counts;
-    size_t skipped_exists = 0;
+    std::map<JobResult, size_t> counts;
     uint64_t substituted = 0;
     int embedded = 0;
-    for (size_t i = 0; i < run.jobs().size(); ++i) {
-        const JobResult& result = run.results()[i];
-        const Job& job = run.jobs()[i];
-        ++counts[result.outcome];
-        if (result.outcome == Outcome::Skipped) ++skipped_exists;
-        substituted += result.extraction.substituted;
-        embedded += result.extraction.embedded_passed_over;
-        if (report && result.outcome != Outcome::PassedOver && result.outcome != Outcome::NotRun) {
-            const bool kept = result.outcome == Outcome::Converted || result.outcome == Outcome::Damaged;
-            report->Add({job.document.path, kept ? job.output : L"", result.kind, OutcomeName(result.outcome), result.code,
-                         result.extraction.bytes, result.extraction.substituted,
-                         result.extraction.embedded_passed_over, result.extraction.damaged_at, result.message});
-        }
+    for (const Told& told : run.results()) {
+        ++counts[told.outcome.result];
+        substituted += told.outcome.substituted;
+        embedded += told.outcome.embedded_passed_over;
     }
+    counts[JobResult::Failed] += gathering.problems.size();
     for (const PathProblem& problem : gathering.problems) {
-        ++counts[Outcome::Failed];
-        if (report) report->Add({problem.path, L"", L"", "failed", QM_ERR_FILE_NOT_FOUND, 0, 0, 0, -1, problem.text});
+        if (!report) break;
+        JobOutcome outcome;
+        outcome.result = JobResult::Failed;
+        outcome.code = QM_ERR_FILE_NOT_FOUND;
+        report->Add(ReportRow(problem.path, outcome, L"", problem.text));
     }
     const int report_failure = report ? report->Close() : 0;
     if (report_failure != 0)
-        ReportProblem(*options.report, Say(Msg::CannotWrite, {*options.report, SystemReason(report_failure)}));
+        ReportProblem(*options.report, Say(text::kCliCannotWrite, {*options.report, SystemReason(report_failure)}));
 
     const int stopped_by = StopSignals::Caught();
-    const size_t failed = counts[Outcome::Failed] + counts[Outcome::Damaged];
-    const size_t documents = run.jobs().size() - counts[Outcome::PassedOver] + gathering.problems.size();
+    const size_t failed = counts[JobResult::Failed] + counts[JobResult::Damaged];
+    const size_t skipped = counts[JobResult::Skipped];
+    const size_t documents = run.jobs().size() - counts[JobResult::PassedOver] + gathering.problems.size();
     if (documents == 0) {
-        WriteLine(stderr, L"quillmark: " + Say(Msg::NothingFound));
+        WriteLine(stderr, L"quillmark: " + Say(text::kCliNothingFound));
         return kExitFailed;
     }
     if (options.verbosity != Verbosity::Quiet || stopped_by != 0) {
-        std::wstring summary = Say(Msg::SummaryConverted, {std::to_wstring(counts[Outcome::Converted])}) + L", " +
-                               Say(Msg::SummaryNoText, {std::to_wstring(counts[Outcome::NoText])}) + L", " +
-                               Say(Msg::SummaryFailed, {std::to_wstring(failed)}) + L", " +
-                               Say(Msg::SummarySkipped, {std::to_wstring(counts[Outcome::Skipped])});
-        if (skipped_exists > 0) summary += L" (" + Say(Msg::SkippedBecauseExists, {std::to_wstring(skipped_exists)}) + L")";
-        if (substituted > 0) summary += L"; " + Say(Msg::SummarySubstituted, {std::to_wstring(substituted)});
-        if (embedded > 0) summary += L"; " + Say(Msg::SummaryEmbedded, {std::to_wstring(embedded)});
+        std::wstring summary = Say(text::kCliSummaryConverted, {std::to_wstring(counts[JobResult::Converted])}) + L", " +
+                               Say(text::kCliSummaryNoText, {std::to_wstring(counts[JobResult::NoText])}) + L", " +
+                               Say(text::kCliSummaryFailed, {std::to_wstring(failed)}) + L", " +
+                               Say(text::kCliSummarySkipped, {std::to_wstring(skipped)});
+        if (skipped > 0) summary += L" (" + Say(text::kCliSkippedBecauseExists, {std::to_wstring(skipped)}) + L")";
+        if (substituted > 0) summary += L"; " + Say(text::kCliSummarySubstituted, {std::to_wstring(substituted)});
+        if (embedded > 0) summary += L"; " + Say(text::kCliSummaryEmbedded, {std::to_wstring(embedded)});
         WriteLine(stderr, summary);
         if (stopped_by != 0)
-            WriteLine(stderr, L"quillmark: " + Say(Msg::Interrupted, {std::to_wstring(counts[Outcome::NotRun])}));
+            WriteLine(stderr, L"quillmark: " + Say(text::kCliInterrupted, {std::to_wstring(counts[JobResult::NotConverted])}));
     }
     if (ReportStandardOutputFailure()) return kExitFailed;
     if (stopped_by != 0) return ExitStatusOfSignal(stopped_by);

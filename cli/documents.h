@@ -6,6 +6,7 @@
 #define QM_CLI_DOCUMENTS_H
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace quillmark::cli {
 struct FoundDocument {
     std::wstring path;
     // The folders between the folder named and the document, each followed
-    // by a separator; empty for a file named itself.
+    // by a separator; for a listed path its folders as listed (from the root
+    // for an absolute one, less --base); empty for a file named itself.
     std::wstring relative_folder;
     // Named by the user, so that a file that is no document is an error; in
     // a scanned folder it is passed over.
@@ -28,9 +30,13 @@ struct PathProblem {
 
 class DocumentGathering {
 public:
-    explicit DocumentGathering(bool recursive) : recursive_(recursive) {}
+    // listed_base: with -o, what to strip from listed paths ("" for
+    // nothing); without -o, none (listed paths keep no folders).
+    // follow_links: links to folders are entered too (each folder once).
+    DocumentGathering(bool recursive, bool follow_links, std::optional<std::wstring> listed_base)
+        : recursive_(recursive), follow_links_(follow_links), listed_base_(std::move(listed_base)) {}
 
-    void AddPath(const std::wstring& path);
+    void AddPath(const std::wstring& path, const std::wstring& relative = L"");
     // Each line (or NUL-separated name) of the list is a path. False when
     // the list cannot be read.
     [[nodiscard]] bool AddList(std::FILE* list, bool null_separated);
@@ -40,8 +46,11 @@ public:
 
 private:
     void AddFolder(const std::wstring& folder, const std::wstring& relative);
+    void AddListed(const std::wstring& path);
 
     bool recursive_;
+    bool follow_links_;
+    std::optional<std::wstring> listed_base_;
 };
 
 }  // namespace quillmark::cli

@@ -1,8 +1,7 @@
 #include "cli/extraction.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 #include "cli/commands.h"
 #include "cli/texts.h"
@@ -42,28 +41,26 @@ int32_t QM_CALL WriteToTarget(void* context, int32_t length, const void* bytes) 
 }
 
 struct KindText {
-    const char* name;
-    Msg word;
+    std::string_view name;
+    int word;
 };
 const KindText kKindTexts[] = {
-    {"Apple Works WP", Msg::KindWordProcessing}, {"Apple Works SS", Msg::KindSpreadsheet},
-    {"Apple Works DB", Msg::KindDatabase},       {"Apple Works DR", Msg::KindDrawing},
-    {"Apple Works PT", Msg::KindPainting},       {"Apple Works PR", Msg::KindPresentation},
+    {kKindWordProcessing, text::kCliKindWordProcessing}, {kKindSpreadsheet, text::kCliKindSpreadsheet},
+    {kKindDatabase, text::kCliKindDatabase},             {kKindDrawing, text::kCliKindDrawing},
+    {kKindPainting, text::kCliKindPainting},             {kKindPresentation, text::kCliKindPresentation},
 };
 
 // How far the reader got in the document it gave up on: the place it had
 // reached, or the end when it had been sent past it.
-int64_t ReachedByte(const std::string& reader_path) {
+int64_t ReachedByte(uint64_t source_size) {
     const int64_t position = CdrLastReadPosition();
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(reader_path), error);
-    return error || position < 0 ? position : std::min(position, static_cast<int64_t>(size));
+    return position < 0 ? position : std::min(position, static_cast<int64_t>(source_size));
 }
 
 }  // namespace
 
-Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, const TextRequest& request,
-                       LineEndWriter& writer, const std::atomic<int>& stop) {
+Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, uint64_t source_size,
+                       const TextRequest& request, LineEndWriter& writer, const std::atomic<int>& stop) {
     Extraction extraction;
     StreamTarget target{writer, stop};
     MerrowStream stream = MerrowStreamFromCallback(WriteToTarget, &target);
@@ -76,7 +73,7 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, c
     extraction.code =
         dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures, request.source_text_code);
     // Read at once, on this thread: the next read-only file closed here moves it.
-    if (IsDamage(extraction.code)) extraction.damaged_at = ReachedByte(reader_path);
+    if (IsDamage(extraction.code)) extraction.damaged_at = ReachedByte(source_size);
     MerrowReleaseStream(stream);
     extraction.substituted = CdrSubstitutedCount() - substituted_before;
     extraction.embedded_passed_over = embedded_failures;
@@ -84,6 +81,14 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, c
     extraction.sink_failed = target.failed || !writer.Finish();
     extraction.bytes = writer.BytesWritten();
     extraction.has_text = writer.HasText();
+    return extraction;
+}
+
+Extraction StreamExport::Extract(const std::string& reader_path, uint64_t source_size, TextFile& output) {
+    LineEndWriter writer(request_.unit_size, request_.big_endian, request_.line_end,
+                         [&](const char* bytes, size_t length) { return output.Write(bytes, length); });
+    Extraction extraction = ExtractText(dispatcher_, reader_path, source_size, request_, writer, stop_);
+    if (extraction.sink_failed) extraction.system_error = output.system_error();
     return extraction;
 }
 
@@ -101,15 +106,15 @@ DocumentKind DetectKind(Dispatcher& dispatcher, const std::string& reader_path) 
 std::wstring KindWord(const std::string& kind_name) {
     for (const KindText& kind : kKindTexts)
         if (kind_name == kind.name) return Say(kind.word);
-    return Say(Msg::KindUnknown);
+    return Say(text::kCliKindUnknown);
 }
 
 std::wstring KindInWords(const std::string& kind_name, int first_byte) {
     std::wstring words = KindWord(kind_name);
-    if (first_byte >= 4 && first_byte <= 6) words += L", " + Say(Msg::AppleWorksVersion, {std::to_wstring(first_byte)});
+    // Version 4 was still called ClarisWorks; 5 was renamed AppleWorks.
+    if (first_byte == 4) words += L", " + Say(text::kCliClarisWorksVersion, {L"4"});
+    if (first_byte == 5 || first_byte == 6) words += L", " + Say(text::kCliAppleWorksVersion, {std::to_wstring(first_byte)});
     return words;
 }
-
-bool IsPictureKind(const std::string& kind_name) { return kind_name == "Apple Works DR" || kind_name == "Apple Works PT"; }
 
 }  // namespace quillmark::cli

@@ -1,7 +1,6 @@
 // One document's text through the dispatcher's stream export, with the line
-// ends the user chose, and what the command line reports about it: the
-// result code, the bytes written, the characters the encoding could not
-// hold, the embedded documents passed over.
+// ends the user chose: into a text file for convert (the document job's
+// sink), onto standard output for cat.
 #ifndef QM_CLI_EXTRACTION_H
 #define QM_CLI_EXTRACTION_H
 
@@ -12,6 +11,7 @@
 #include "cli/line_ends.h"
 #include "contracts/records.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/job/document_job.h"
 
 namespace quillmark::cli {
 
@@ -24,21 +24,25 @@ struct TextRequest {
     LineEnd line_end = LineEnd::Lf;
 };
 
-struct Extraction {
-    int32_t code = 0;               // the dispatcher's result
-    bool sink_failed = false;       // the text could not be written (or the run was stopped)
-    bool has_text = false;          // anything but line ends
-    uint64_t bytes = 0;             // written, line ends included
-    uint32_t substituted = 0;       // characters that became '?'
-    int embedded_passed_over = 0;   // embedded documents that could not be read
-    int64_t damaged_at = -1;        // damaged: the byte of the document its reader had reached
-};
-
 // Writes the text into writer; a damaged document leaves the text read
 // before the damage in it, ended like any other. Once stop is set, the next
 // write fails, which ends the extraction.
-[[nodiscard]] Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, const TextRequest& request,
-                                     LineEndWriter& writer, const std::atomic<int>& stop);
+[[nodiscard]] Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, uint64_t source_size,
+                                     const TextRequest& request, LineEndWriter& writer, const std::atomic<int>& stop);
+
+// The stream export into the job's text file.
+class StreamExport final : public TextSink {
+public:
+    StreamExport(Dispatcher& dispatcher, const TextRequest& request, const std::atomic<int>& stop)
+        : dispatcher_(dispatcher), request_(request), stop_(stop) {}
+    bool NeedsName() const override { return false; }
+    Extraction Extract(const std::string& reader_path, uint64_t source_size, TextFile& output) override;
+
+private:
+    Dispatcher& dispatcher_;
+    const TextRequest& request_;
+    const std::atomic<int>& stop_;
+};
 
 // The kind name and protection word of a document; the code is 0 only for
 // an AppleWorks document.
@@ -54,8 +58,6 @@ struct DocumentKind {
 [[nodiscard]] std::wstring KindInWords(const std::string& kind_name, int first_byte);
 // Only the kind: "drawing".
 [[nodiscard]] std::wstring KindWord(const std::string& kind_name);
-// Drawings and paintings hold no text the reader can give.
-[[nodiscard]] bool IsPictureKind(const std::string& kind_name);
 
 }  // namespace quillmark::cli
 

@@ -13,11 +13,14 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/files.h"
-#include "cli/report.h"
+#include "engine/job/report_file.h"
 #include "cli/texts.h"
 #include "contracts/result_codes.h"
 #include "engine/encoding/encoding_choice.h"
+#include "engine/job/report_row.h"
+#include "engine/job/source_file.h"
 #include "engine/platform/code_page.h"
+#include "engine/platform/file_system.h"
 
 namespace quillmark::cli {
 
@@ -33,16 +36,17 @@ struct OpenedDocument {
 };
 
 void OpenDocument(const std::wstring& path, OpenedDocument& document) {
-    const SourceFile::Problem problem = path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path);
+    const SourceFile::Problem problem =
+        path == L"-" ? document.source.OpenStandardInput() : document.source.Open(path, kReaderPathCapacity);
     switch (problem) {
         case SourceFile::Problem::None: break;
-        case SourceFile::Problem::Missing: document.problem = Say(Msg::NoSuchFile); return;
-        case SourceFile::Problem::NotRegular: document.problem = Say(Msg::NotRegularFile); return;
+        case SourceFile::Problem::Missing: document.problem = Say(text::kCliNoSuchFile); return;
+        case SourceFile::Problem::NotRegular: document.problem = Say(text::kCliNotRegularFile); return;
         case SourceFile::Problem::CannotOpen:
-            document.problem = Say(Msg::CannotRead, {SystemReason(document.source.ErrorNumber())});
+            document.problem = Say(text::kCliCannotRead, {SystemReason(document.source.ErrorNumber())});
             return;
+        case SourceFile::Problem::PathRefused: document.problem = Say(text::kCliPathRefused); return;
     }
-    if (document.source.ReaderPath().empty()) document.problem = Say(Msg::PathRefused);
 }
 
 void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, OpenedDocument& document) {
@@ -52,7 +56,7 @@ void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, Opened
     if (document.kind.code != 0) document.problem = FailureText(document.kind.code);
 }
 
-std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(Msg::StandardInput) : path; }
+std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(text::kCliStandardInput) : path; }
 
 std::wstring Slot(const char* slot, size_t width) { return platform::FromUtf8(std::string(slot, strnlen(slot, width))); }
 
@@ -82,7 +86,7 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
             *properties = {};
             const int32_t result = dispatcher.GetProperty(document.source.ReaderPath().c_str(), request, *properties,
                                                           DRV_SOURCE_TEXT_AUTO);
-            if (result != 0) document.problem = Say(Msg::NoProperties) + L": " + FailureText(result);
+            if (result != 0) document.problem = Say(text::kCliNoProperties) + L": " + FailureText(result);
         }
         if (!document.problem.empty()) status = kExitFailed;
         if (options.json) {
@@ -99,11 +103,11 @@ int RunInfo(const Options& options, Dispatcher& dispatcher) {
             ReportProblem(Shown(path), document.problem);
             continue;
         }
-        if (options.paths.size() > 1) WriteLine(stdout, Shown(path) + L":");
+        if (options.paths.size() > 1) WriteLine(stdout, Escaped(Shown(path) + L":"));
         // Only the properties the document has.
         for (const Label& label : labels)
             if (const std::wstring value = Slot((*properties).*label.slot, 1028); !value.empty())
-                WriteLine(stdout, std::wstring(label.name) + L": " + value);
+                WriteLine(stdout, std::wstring(label.name) + L": " + Escaped(value));
     }
     if (options.json) WriteLine(stdout, L"]");
     return Finished(status);
@@ -120,13 +124,13 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
             continue;
         }
         std::wstring words = KindInWords(document.kind.name, document.source.FirstByte());
-        if (document.kind.protection != 0) words += L", " + Say(Msg::Protection, {std::to_wstring(document.kind.protection)});
-        WriteLine(stdout, Shown(path) + L": " + words);
+        if (document.kind.protection != 0) words += L", " + Say(text::kCliProtection, {std::to_wstring(document.kind.protection)});
+        WriteLine(stdout, Escaped(Shown(path) + L": " + words));
     }
     return Finished(status);
 }
 
-int RunCat(const Options& options, Dispatcher& dispatcher) {
+int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
     const TextRequest request = MakeTextRequest(options, *encoding);
@@ -136,43 +140,73 @@ int RunCat(const Options& options, Dispatcher& dispatcher) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     int status = 0;
+    bool written_before = false;
     for (const std::wstring& path : options.paths) {
         // The kind is asked for only to name it when there is no text: the
         // extraction itself refuses what is no document, with the same
         // codes, and a protected document with the same message.
         OpenedDocument document;
         OpenDocument(path, document);
+        JobOutcome row;
         if (!document.problem.empty()) {
             status = kExitFailed;
             ReportProblem(Shown(path), document.problem);
+            row.result = JobResult::Failed;
+            row.code = QM_ERR_CANT_OPEN;
+            if (report != nullptr) report->Add(ReportRow(path, row, L"", document.problem));
             continue;
         }
-        LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, [](const char* bytes, size_t length) {
-            if (WriteAll(1, bytes, length)) return true;
+        // One byte-order mark for the whole stream.
+        const auto sink = [&](const char* bytes, size_t length) {
+            written_before = true;
+            if (platform::WriteAll(1, bytes, length)) return true;
             NoteStandardOutputFailure(errno);
             return false;
-        });
-        const Extraction extraction = ExtractText(dispatcher, document.source.ReaderPath(), request, writer, never_stopped);
+        };
+        LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, sink, written_before);
+        const Extraction extraction =
+            ExtractText(dispatcher, document.source.ReaderPath(), document.source.Size(), request, writer, never_stopped);
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
+        // What was written stays written: the report says so.
+        row.result = JobResult::Converted;
+        row.code = extraction.code;
+        row.bytes = extraction.bytes;
+        row.output_path = extraction.bytes > 0 ? Say(text::kCliStandardOutput) : L"";
+        row.substituted = extraction.substituted;
+        row.embedded_passed_over = extraction.embedded_passed_over;
+        row.damaged_at = extraction.damaged_at;
+        std::wstring message;
+        const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
         if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) {
-            if (!quiet) {
-                const DocumentKind kind = DetectKind(dispatcher, document.source.ReaderPath());
-                ReportProblem(Shown(path), Say(Msg::NoTextOfKind, {KindWord(kind.name)}));
-            }
+            message = Say(text::kCliNoTextOfKind, {KindWord(kind.name)});
+            if (!quiet) ReportProblem(Shown(path), message);
+            row.result = JobResult::NoText;
+            row.code = QM_ERR_NO_TEXT;
         } else if (extraction.code != 0) {
             status = kExitFailed;
-            ReportProblem(Shown(path), FailureText(extraction.code, extraction.damaged_at));
+            message = FailureText(extraction.code, extraction.damaged_at);
+            ReportProblem(Shown(path), message);
+            row.result = IsDamage(extraction.code) ? JobResult::Damaged : JobResult::Failed;
+            row.problem = JobProblem::Extraction;
         }
         if (extraction.substituted > 0) {
             const std::wstring count = std::to_wstring(extraction.substituted);
             if (options.strict_encoding) status = kExitFailed;
+            if (options.strict_encoding) {
+                row.result = JobResult::Failed;
+                row.problem = JobProblem::StrictEncoding;
+                row.code = QM_ERR_LANGUAGE_NOT_SUPPORTED;
+            }
             if (options.strict_encoding || !quiet)
-                ReportProblem(Shown(path), Say(options.strict_encoding ? Msg::StrictEncoding : Msg::Substituted,
+                ReportProblem(Shown(path), Say(options.strict_encoding ? text::kCliStrictEncoding : text::kCliSubstituted,
                                                {count, encoding->name}));
         }
+        if (report != nullptr)
+            report->Add(ReportRow(path, row, kind.code == 0 ? KindInWords(kind.name, document.source.FirstByte()) : L"",
+                                  message));
         if (extraction.embedded_passed_over > 0 && !quiet)
-            ReportProblem(Shown(path), Say(Msg::EmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
+            ReportProblem(Shown(path), Say(text::kCliEmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
     }
     return Finished(status);
 }

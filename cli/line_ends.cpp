@@ -51,12 +51,13 @@ const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
 
 }  // namespace
 
-LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink)
+LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink, bool drop_mark)
     : unit_size_(unit_size),
       big_endian_(big_endian),
       line_end_(line_end),
       sink_(std::move(sink)),
-      piece_(std::make_unique_for_overwrite<uint8_t[]>(kSinkPiece)) {}
+      piece_(std::make_unique_for_overwrite<uint8_t[]>(kSinkPiece)),
+      drop_mark_(drop_mark && unit_size > 1) {}
 
 uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
     uint32_t value = 0;
@@ -104,12 +105,16 @@ void LineEndWriter::PutLineEnd() {
 
 // A CR is a line end, and so is an LF, unless it follows a CR.
 void LineEndWriter::TakeLineEnd(uint32_t unit) {
+    drop_mark_ = false;
     if (unit == kCr || !after_cr_) PutLineEnd();
     after_cr_ = unit == kCr;
 }
 
 // Units that hold no line end, as they came.
 void LineEndWriter::TakeText(const uint8_t* begin, const uint8_t* end) {
+    if (begin == end) return;
+    if (drop_mark_ && UnitValue(begin) == kByteOrderMark) begin += unit_size_;
+    drop_mark_ = false;
     if (begin == end) return;
     Append(begin, static_cast<size_t>(end - begin));
     // The byte-order mark is no text of its own.

@@ -23,7 +23,9 @@ public:
     // back in pieces until Finish.
     using Sink = std::function<bool(const char* bytes, size_t length)>;
 
-    LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink);
+    // drop_mark: the text goes on a stream that has its byte-order mark
+    // already (the second document of cat), so the text's own is left out.
+    LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, Sink sink, bool drop_mark = false);
 
     [[nodiscard]] bool Write(const void* bytes, size_t length);
     // Adds a line end after a last line without one. A text of line ends
@@ -54,6 +56,7 @@ private:
     bool sink_failed_ = false;          // in this Write: the rest of its text is dropped
     uint8_t partial_[4] = {};
     int partial_size_ = 0;
+    bool drop_mark_;               // until the first unit has come
     bool after_cr_ = false;        // the last unit was a CR (a following LF belongs to it)
     bool at_line_start_ = true;    // nothing since the last line end (or nothing at all)
     bool wrote_text_ = false;  // any unit but line ends, the mark included

@@ -39,7 +39,7 @@ int Run(const std::vector<std::wstring>& arguments) {
     Options options;
     std::wstring error;
     if (!ParseOptions(arguments, options, error)) {
-        WriteLine(stderr, L"quillmark: " + error);
+        WriteLine(stderr, Escaped(L"quillmark: " + error));
         WriteLine(stderr, L"Try 'quillmark " + (options.command.empty() ? L"" : options.command + L" ") + L"--help'.");
         return kExitUsage;
     }

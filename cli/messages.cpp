@@ -10,31 +10,24 @@ namespace quillmark::cli {
 
 std::wstring FailureText(int32_t code, int64_t damaged_at) {
     switch (code) {
-        case QM_ERR_FILE_NOT_FOUND: return Say(Msg::NoSuchFile);
+        case QM_ERR_FILE_NOT_FOUND: return Say(text::kCliNoSuchFile);
         case QM_ERR_CANT_DETECT_FILE:
-        case QM_ERR_NOT_SUPPORTED: return Say(Msg::NotAppleWorks);
-        case QM_ERR_ENCRYPTED: return Say(Msg::Protected);
-        case QM_ERR_PATH_TOO_LONG: return Say(Msg::PathRefused);
-        case QM_ERR_NO_TEXT: return Say(Msg::NoText);
+        case QM_ERR_NOT_SUPPORTED: return Say(text::kCliNotAppleWorks);
+        case QM_ERR_ENCRYPTED: return Say(text::kCliProtected);
+        case QM_ERR_PATH_TOO_LONG: return Say(text::kCliPathRefused);
+        case QM_ERR_NO_TEXT: return Say(text::kCliNoText);
         default: break;
     }
-    if (IsDamage(code)) return damaged_at >= 0 ? Say(Msg::DamagedAt, {std::to_wstring(damaged_at)}) : Say(Msg::Damaged);
-    return Say(Msg::ConvertFailed, {std::to_wstring(code)});
+    if (IsDamage(code)) return damaged_at >= 0 ? Say(text::kCliDamagedAt, {std::to_wstring(damaged_at)}) : Say(text::kCliDamaged);
+    return Say(text::kCliConvertFailed, {std::to_wstring(code)});
 }
 
-// A text run that cannot be read is most often a document cut short in its
-// text: the text before it is as good as that of any other damage.
-bool IsDamage(int32_t code) {
-    return code == QM_ERR_FORMAT || code == QM_ERR_INVALID_FILE || code == QM_ERR_MAX_LOOP ||
-           code == QM_ERR_COMPRESSED_DATA || code == QM_ERR_CANT_READ;
-}
-
-void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, name + L": " + text); }
+void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, Escaped(name + L": " + text)); }
 
 std::optional<EncodingChoice> EncodingOfOptions(const Options& options) {
     auto encoding = ChooseEncoding(options.encoding, options.little_endian);
     if (!encoding) {
-        WriteLine(stderr, L"quillmark: unknown encoding '" + options.encoding + L"'; the encodings are:");
+        WriteLine(stderr, Escaped(L"quillmark: unknown encoding '" + options.encoding + L"'; the encodings are:"));
         for (const std::wstring& line : EncodingListing()) WriteLine(stderr, L"  " + line);
     }
     return encoding;
@@ -55,7 +48,7 @@ TextRequest MakeTextRequest(const Options& options, const EncodingChoice& encodi
 bool ReportStandardOutputFailure() {
     const int failure = FinishStandardOutput();
     if (failure == 0) return false;
-    WriteLine(stderr, L"quillmark: " + Say(Msg::CannotWrite, {Say(Msg::StandardOutput), SystemReason(failure)}));
+    WriteLine(stderr, L"quillmark: " + Say(text::kCliCannotWrite, {Say(text::kCliStandardOutput), SystemReason(failure)}));
     return true;
 }
 

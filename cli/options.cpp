@@ -1,9 +1,12 @@
 #include "cli/options.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 
+#include "cli/texts.h"
 #include "contracts/records.h"
+#include "engine/platform/file_system.h"
 
 #ifndef QM_VERSION
 #define QM_VERSION "0.0.0"
@@ -50,11 +53,14 @@ const wchar_t kConvertHelp[] =
     L"      --add-time         add the date and time to each file name (an existing file is replaced)\n"
     L"      --source-charset auto|latin1|mac-roman|shift-jis\n"
     L"                         how the documents' own text is encoded (default auto)\n"
-    L"  -r, --recursive        also enter the subfolders of folder PATHs\n"
+    L"  -r, --recursive        also enter the subfolders of folder PATHs (not links to folders)\n"
+    L"  -L, --follow           with -r, enter links to folders too (each folder once)\n"
     L"      --files-from FILE  also convert the paths listed in FILE, one a line (- for standard input)\n"
     L"  -0, --null             the list of --files-from is separated by NUL characters\n"
+    L"      --base DIR         under -o, listed paths lose DIR from their start (a listed path keeps its\n"
+    L"                         folders below -o, an absolute one from the root)\n"
     L"      --report FILE      write one JSON object per document to FILE (JSON Lines)\n"
-    L"  -j, --jobs N           convert N documents at once (default: the number of cores)\n"
+    L"  -j, --jobs N           convert N documents at once (default: the processors it may run on)\n"
     L"      --progress         show progress even when standard error is no terminal\n"
     L"  -q, --quiet            report errors only\n"
     L"  -v, --verbose          report every document\n"
@@ -96,6 +102,12 @@ struct OptionRule {
     std::function<bool(Options&, const std::wstring& value)> apply;
 };
 
+// Option values are words the user may write in any case.
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
 bool ParseJobs(const std::wstring& value, int& jobs) {
     wchar_t* end = nullptr;
     const long number = std::wcstol(value.c_str(), &end, 10);
@@ -126,7 +138,8 @@ const OptionRule kRules[] = {
     {L"--verbose", L"-v", false, kAll,
      [](Options& o, const std::wstring&) { o.verbosity = Verbosity::Verbose; return true; }},
     {L"--lang", nullptr, true, kAll,
-     [](Options& o, const std::wstring& v) {
+     [](Options& o, const std::wstring& value) {
+         const std::wstring v = Lower(value);
          o.lang_id = v == L"en" ? 1033 : v == L"ja" ? 1041 : v == L"zh" ? 2052 : 0;
          return o.lang_id != 0;
      }},
@@ -137,7 +150,8 @@ const OptionRule kRules[] = {
      }},
     {L"--little-endian", nullptr, false, kText, Flag(&Options::little_endian)},
     {L"--eol", nullptr, true, kText,
-     [](Options& o, const std::wstring& v) {
+     [](Options& o, const std::wstring& value) {
+         const std::wstring v = Lower(value);
          if (v == L"lf") o.line_end = LineEnd::Lf;
          else if (v == L"crlf") o.line_end = LineEnd::CrLf;
          else if (v == L"cr") o.line_end = LineEnd::Cr;
@@ -147,7 +161,8 @@ const OptionRule kRules[] = {
     {L"--no-embedded", nullptr, false, kText, [](Options& o, const std::wstring&) { o.embedded = false; return true; }},
     {L"--strict-encoding", nullptr, false, kText, Flag(&Options::strict_encoding)},
     {L"--source-charset", nullptr, true, kText,
-     [](Options& o, const std::wstring& v) {
+     [](Options& o, const std::wstring& value) {
+         const std::wstring v = Lower(value);
          if (v == L"auto") o.source_text_code = DRV_SOURCE_TEXT_AUTO;
          else if (v == L"latin1") o.source_text_code = QM_SOURCE_TEXT_LATIN1;
          else if (v == L"mac-roman") o.source_text_code = QM_SOURCE_TEXT_MAC_ROMAN;
@@ -158,13 +173,16 @@ const OptionRule kRules[] = {
     {L"--output", L"-o", true, kConvert, Text(&Options::output_folder)},
     {L"--add-time", nullptr, false, kConvert, Flag(&Options::add_time)},
     {L"--recursive", L"-r", false, kConvert, Flag(&Options::recursive)},
+    {L"--follow", L"-L", false, kConvert, Flag(&Options::follow_links)},
     {L"--salvage", nullptr, false, kConvert, Flag(&Options::salvage)},
     {L"--progress", nullptr, false, kConvert, Flag(&Options::progress)},
     {L"--report", nullptr, true, kConvert, Text(&Options::report)},
     {L"--files-from", nullptr, true, kConvert, Text(&Options::files_from)},
     {L"--null", L"-0", false, kConvert, Flag(&Options::null_separated)},
+    {L"--base", nullptr, true, kConvert, Text(&Options::base)},
     {L"--overwrite", nullptr, true, kConvert,
-     [](Options& o, const std::wstring& v) {
+     [](Options& o, const std::wstring& value) {
+         const std::wstring v = Lower(value);
          if (v == L"ask") o.overwrite = OverwriteMode::Ask;
          else if (v == L"yes") o.overwrite = OverwriteMode::Yes;
          else if (v == L"no") o.overwrite = OverwriteMode::No;
@@ -216,6 +234,8 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
     const unsigned command = CommandBit(options.command);
     if (command == 0) {
         error = L"unknown command '" + options.command + L"'";
+        // quillmark letter.cwk
+        if (platform::FileExists(options.command)) error += L"; " + Say(text::kCliDidYouMeanCat, {options.command});
         return false;
     }
     bool options_end = false;
@@ -256,6 +276,10 @@ bool ParseOptions(const std::vector<std::wstring>& arguments, Options& options, 
     if (options.help || options.version || options.list_encodings) return true;
     if (options.paths.empty() && !options.files_from) {
         error = options.command + L" needs a file";
+        return false;
+    }
+    if (options.base && !options.files_from) {
+        error = L"--base goes with --files-from";
         return false;
     }
     if (options.null_separated && !options.files_from) {

@@ -40,11 +40,13 @@ struct Options {
     std::optional<OverwriteMode> overwrite;  // default: ask on a terminal, else no
     int jobs = 0;  // 0: the number of cores
     bool recursive = false;
+    bool follow_links = false;  // -L: enter links to folders too
     bool salvage = false;
     bool progress = false;  // also when standard error is no terminal
     std::optional<std::wstring> report;
     std::optional<std::wstring> files_from;  // "-": standard input
     bool null_separated = false;
+    std::optional<std::wstring> base;  // stripped from listed paths under -o
     // info
     bool json = false;
 };

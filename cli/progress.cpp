@@ -18,7 +18,7 @@ size_t Columns(const std::wstring& text) {
 void Progress::ShowDone(const std::wstring& name) {
     ++done_;
     if (!shown_) return;
-    const std::wstring line = L"[" + std::to_wstring(done_) + L"/" + std::to_wstring(total_) + L"] " + name;
+    const std::wstring line = L"[" + std::to_wstring(done_) + L"/" + std::to_wstring(total_) + L"] " + Escaped(name);
     if (terminal_) {
         Write(stderr, line);
         std::fflush(stderr);

@@ -24,6 +24,11 @@ public:
         talk();
         ShowDone(name);
     }
+    // A file of the total was no document after all: the total counts documents.
+    void PassedOver() {
+        std::lock_guard guard(lock_);
+        --total_;
+    }
     // Ends the in-place line before the summary.
     void Finish();
     // Runs talk() with the progress line cleared.

@@ -14,6 +14,15 @@
 
 namespace quillmark {
 
+// The dispatcher's names of the AppleWorks kinds.
+inline constexpr std::string_view kKindAppleWorks6 = "Apple Works 6";
+inline constexpr std::string_view kKindWordProcessing = "Apple Works WP";
+inline constexpr std::string_view kKindSpreadsheet = "Apple Works SS";
+inline constexpr std::string_view kKindDatabase = "Apple Works DB";
+inline constexpr std::string_view kKindPainting = "Apple Works PT";
+inline constexpr std::string_view kKindDrawing = "Apple Works DR";
+inline constexpr std::string_view kKindPresentation = "Apple Works PR";
+
 // True exactly for the seven AppleWorks kind names.
 [[nodiscard]] bool IsAppleWorksKind(std::string_view kind_name);
 

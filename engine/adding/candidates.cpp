@@ -13,8 +13,8 @@ namespace {
 // The candidate's path reaches the dispatcher in a buffer of this size.
 constexpr size_t kCandidatePathCapacity = 255;
 
-const std::string_view kAppleWorksKinds[] = {"Apple Works 6",  "Apple Works WP", "Apple Works SS", "Apple Works DB",
-                                             "Apple Works PT", "Apple Works DR", "Apple Works PR"};
+const std::string_view kAppleWorksKinds[] = {kKindAppleWorks6, kKindWordProcessing, kKindSpreadsheet, kKindDatabase,
+                                             kKindPainting,    kKindDrawing,        kKindPresentation};
 
 }  // namespace
 

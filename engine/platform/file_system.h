@@ -2,7 +2,9 @@
 #ifndef QM_ENGINE_PLATFORM_FILE_SYSTEM_H
 #define QM_ENGINE_PLATFORM_FILE_SYSTEM_H
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,6 @@ inline constexpr wchar_t kPathSeparator = L'/';
 [[nodiscard]] std::wstring WithTrailingSeparator(std::wstring folder);
 
 [[nodiscard]] bool FileExists(const std::wstring& path);
-// True when both paths name one existing file, however they are spelt.
-[[nodiscard]] bool IsSameFile(const std::wstring& a, const std::wstring& b);
 [[nodiscard]] bool IsFolder(const std::wstring& path);
 
 struct FolderItem {
@@ -43,9 +43,6 @@ struct FolderItem {
 // "." and "..". False when the folder cannot be listed.
 [[nodiscard]] bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items);
 
-// Moves a finished file over its final name, replacing a file already there,
-// in one step: the name holds the old file or the new one, never a mixture.
-[[nodiscard]] bool MoveIntoPlace(const std::wstring& from, const std::wstring& to);
 void RemoveFile(const std::wstring& path);
 
 // Which file a name stands for: device and inode, or volume and file index.
@@ -55,31 +52,25 @@ struct FileId {
     friend bool operator==(const FileId&, const FileId&) = default;
 };
 
-enum class CreateResult { Created, NameTaken, Failed };
+// The identity of the file the path leads to (through links); false when
+// there is none.
+[[nodiscard]] bool IdentifyFile(const std::wstring& path, FileId& id);
+// The identity of what has the name (a link itself, not what it names);
+// false when nothing has it.
+[[nodiscard]] bool IdentifyName(const std::wstring& path, FileId& id);
 
-// Creates an empty file only where nothing of that name exists (no file,
-// folder or link, which is never followed), in one step, so that the file
-// is ours alone; its identity goes to id. NameTaken when something has the
-// name; after Failed, LastSystemError says why.
-[[nodiscard]] CreateResult CreateNewFile(const std::wstring& path, FileId& id);
-// Removes path only while it is still the file id names: a file put under
-// that name since, by another run, is left alone.
-void RemoveOwnFile(const std::wstring& path, const FileId& id);
 
-// The calling thread's last system error (errno; GetLastError on Windows).
-[[nodiscard]] int32_t LastSystemError();
+// fopen for a path of any characters; null with errno set on failure.
+[[nodiscard]] std::FILE* OpenStream(const std::wstring& path, const char* mode);
+// Makes the folder and those above it; false with errno in error_number.
+[[nodiscard]] bool MakeFolders(const std::wstring& folder, int& error_number);
+
+// Writes all the bytes to a descriptor, retrying short writes; false with
+// errno set on failure.
+[[nodiscard]] bool WriteAll(int descriptor, const char* bytes, size_t length);
+
 // True for the system errors of a full disk (or quota).
 [[nodiscard]] bool IsNoSpaceError(int32_t system_error);
-
-// A path as the system's own calls take it, for RemoveNativeFile.
-#if defined(_WIN32)
-using NativeChar = wchar_t;
-#else
-using NativeChar = char;
-#endif
-[[nodiscard]] std::basic_string<NativeChar> NativePath(const std::wstring& path);
-// Removes a file by its native path; safe in a signal handler.
-void RemoveNativeFile(const NativeChar* path) noexcept;
 
 }  // namespace quillmark::platform
 

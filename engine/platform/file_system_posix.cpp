@@ -8,6 +8,7 @@
 
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
+#include "engine/platform/long_paths_posix.h"
 
 namespace quillmark::platform {
 
@@ -23,25 +24,21 @@ FileId IdOf(const struct stat& info) {
 
 bool FileExists(const std::wstring& path) {
     struct stat info {};
-    return ::stat(Native(path).c_str(), &info) == 0;
-}
-
-bool IsSameFile(const std::wstring& a, const std::wstring& b) {
-    struct stat first {}, second {};
-    return ::stat(Native(a).c_str(), &first) == 0 && ::stat(Native(b).c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return StatPath(Native(path), info);
 }
 
 bool IsFolder(const std::wstring& path) {
     struct stat info {};
-    return ::stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return StatPath(Native(path), info) && S_ISDIR(info.st_mode);
 }
 
 bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
-    const std::string native = Native(folder);
-    DIR* listing = ::opendir(native.c_str());
-    if (listing == nullptr) return false;
-    const std::string prefix = Native(WithTrailingSeparator(folder));
+    const int descriptor = OpenPath(Native(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = descriptor >= 0 ? ::fdopendir(descriptor) : nullptr;
+    if (listing == nullptr) {
+        if (descriptor >= 0) ::close(descriptor);
+        return false;
+    }
     while (const dirent* item = ::readdir(listing)) {
         const std::string name = item->d_name;
         if (name == "." || name == "..") continue;
@@ -51,7 +48,7 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
         bool is_regular_file = item->d_type == DT_REG;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat info {};
-            const bool known = ::stat((prefix + name).c_str(), &info) == 0;
+            const bool known = ::fstatat(descriptor, item->d_name, &info, 0) == 0;
             is_folder = known && S_ISDIR(info.st_mode);
             is_regular_file = known && S_ISREG(info.st_mode);
         }
@@ -61,40 +58,47 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
-    return std::rename(Native(from).c_str(), Native(to).c_str()) == 0;
+void RemoveFile(const std::wstring& path) {
+    const ParentFolder parent(Native(path));
+    if (parent.reached()) ::unlinkat(parent.folder(), parent.name(), 0);
 }
 
-void RemoveFile(const std::wstring& path) { ::unlink(Native(path).c_str()); }
-
-CreateResult CreateNewFile(const std::wstring& path, FileId& id) {
-    int fd;
-    do fd = ::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == EEXIST ? CreateResult::NameTaken : CreateResult::Failed;
+bool IdentifyFile(const std::wstring& path, FileId& id) {
     struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (!known) {
-        RemoveFile(path);
-        return CreateResult::Failed;
-    }
+    if (!StatPath(Native(path), info)) return false;
     id = IdOf(info);
-    return CreateResult::Created;
+    return true;
 }
 
-void RemoveOwnFile(const std::wstring& path, const FileId& id) {
-    const std::string native = Native(path);
+bool IdentifyName(const std::wstring& path, FileId& id) {
     struct stat info {};
-    if (::lstat(native.c_str(), &info) == 0 && IdOf(info) == id) ::unlink(native.c_str());
+    if (!StatPath(Native(path), info, false)) return false;
+    id = IdOf(info);
+    return true;
 }
 
-int32_t LastSystemError() { return errno; }
+std::FILE* OpenStream(const std::wstring& path, const char* mode) { return std::fopen(Native(path).c_str(), mode); }
+
+bool MakeFolders(const std::wstring& folder, int& error_number) {
+    if (MakeFolderPath(Native(folder))) return true;
+    error_number = errno;
+    return false;
+}
+
+bool WriteAll(int descriptor, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
 
 bool IsNoSpaceError(int32_t system_error) { return system_error == ENOSPC || system_error == EDQUOT; }
-
-std::string NativePath(const std::wstring& path) { return Native(path); }
-
-void RemoveNativeFile(const char* path) noexcept { ::unlink(path); }
 
 }  // namespace quillmark::platform

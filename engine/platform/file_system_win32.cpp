@@ -1,32 +1,17 @@
+#include <io.h>
 #include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "engine/platform/file_system.h"
 
 namespace quillmark::platform {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-namespace {
-
-// The volume and the file's index on it, which tell one file from another
-// (the C runtime's stat has no such number on Windows).
-bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool known = GetFileInformationByHandle(file, &info) != 0;
-    CloseHandle(file);
-    return known;
-}
-
-}  // namespace
-
-bool IsSameFile(const std::wstring& a, const std::wstring& b) {
-    BY_HANDLE_FILE_INFORMATION first{}, second{};
-    return FileIdentity(a, first) && FileIdentity(b, second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
-}
 
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -47,19 +32,6 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderItem>& items) {
     return true;
 }
 
-// A file another program (or another run) holds open cannot be replaced
-// until it is closed, which is usually a moment away: the rename is tried
-// again for a while before it counts as failed.
-bool MoveIntoPlace(const std::wstring& from, const std::wstring& to) {
-    constexpr int kTries = 100;
-    for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-        const DWORD error = GetLastError();
-        if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return false;
-        Sleep(20);
-    }
-}
-
 void RemoveFile(const std::wstring& path) { DeleteFileW(path.c_str()); }
 
 namespace {
@@ -70,38 +42,53 @@ FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-CreateResult CreateNewFile(const std::wstring& path, FileId& id) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::NameTaken
-                                                                           : CreateResult::Failed;
-    }
+namespace {
+
+// True when something has the name; its identity goes to id when it can be had.
+bool Identify(const std::wstring& path, DWORD flags, FileId& id) {
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(file, &info) != 0;
     CloseHandle(file);
-    if (!known) {
-        RemoveFile(path);
-        return CreateResult::Failed;
+    if (known) id = IdOf(info);
+    return true;
+}
+
+}  // namespace
+
+bool IdentifyFile(const std::wstring& path, FileId& id) { return Identify(path, 0, id); }
+
+bool IdentifyName(const std::wstring& path, FileId& id) { return Identify(path, FILE_FLAG_OPEN_REPARSE_POINT, id); }
+
+std::FILE* OpenStream(const std::wstring& path, const char* mode) {
+    const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide_mode.c_str());
+}
+
+bool MakeFolders(const std::wstring& folder, int& error_number) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder), error);
+    error_number = error ? EACCES : 0;
+    return !error;
+}
+
+bool WriteAll(int descriptor, const char* bytes, size_t length) {
+    while (length > 0) {
+        const int written = _write(descriptor, bytes, length > 1u << 30 ? 1u << 30 : static_cast<unsigned>(length));
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
     }
-    id = IdOf(info);
-    return CreateResult::Created;
+    return true;
 }
-
-void RemoveOwnFile(const std::wstring& path, const FileId& id) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (FileIdentity(path, info) && IdOf(info) == id) DeleteFileW(path.c_str());
-}
-
-int32_t LastSystemError() { return static_cast<int32_t>(GetLastError()); }
 
 bool IsNoSpaceError(int32_t system_error) {
     return system_error == ERROR_DISK_FULL || system_error == ERROR_HANDLE_DISK_FULL;
 }
-
-std::wstring NativePath(const std::wstring& path) { return path; }
-
-void RemoveNativeFile(const wchar_t* path) noexcept { DeleteFileW(path); }
 
 }  // namespace quillmark::platform

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/job/text_file.h"
 #include "engine/platform/message_box.h"
 #include "engine/runner/convert_document.h"
 #include "engine/settings/settings_files.h"
@@ -49,6 +50,8 @@ void ConversionRunner(Engine& engine, MainWindow& window) {
     bool finished = false;
     try {
         const auto values = MakeRunValues(window.ReadRunSettings());
+        // What runs of this host that were killed left in the output folder.
+        if (values && !values->same_folder) RemoveStaleTemporaries(values->output_folder);
         const size_t count = engine.files.Count();
         for (size_t i = 0; values && i < count && window.IsRunning() != 0; ++i)
             (void)ConvertDocument(engine, window, *values, i);  // each document's outcome is in its status

@@ -1,17 +1,15 @@
 #include "engine/runner/convert_document.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 
 #include "contracts/result_codes.h"
 #include "engine/dispatch/call_layer.h"
 #include "engine/encoding/encoding_choice.h"
+#include "engine/job/document_job.h"
 #include "engine/platform/code_page.h"
 #include "engine/platform/file_system.h"
 #include "engine/platform/message_box.h"
-#include "engine/runner/output_file.h"
 #include "engine/runner/output_path.h"
 #include "engine/text/local_text.h"
 #include "engine/text/text_ids.h"
@@ -25,36 +23,9 @@ namespace {
 constexpr size_t kSourcePathCapacity = 200;
 constexpr size_t kOutputPathCapacity = sizeof(JobContext::output_path);
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-#if defined(_WIN32)
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
-#else
-    return a == b;
-#endif
-}
-
 void SetStatus(Engine& engine, MainWindow& window, size_t index, int text_id) {
     (void)engine.files.SetStatus(index, text::LocalText(text_id));  // the list is held by the run
     window.RedrawList();
-}
-
-DocumentResult Finish(Engine& engine, MainWindow& window, size_t index, DocumentResult result) {
-    SetStatus(engine, window, index, result.outcome == DocumentOutcome::Converted ? text::kSuccess : text::kFailed);
-    return result;
-}
-
-DocumentResult Declined(Engine& engine, MainWindow& window, size_t index, DocumentResult result) {
-    result.outcome = DocumentOutcome::Declined;
-    SetStatus(engine, window, index, text::kFailed);
-    return result;
-}
-
-// The overwrite question; OK is a yes.
-bool MayReplace(MainWindow& window) {
-    return window.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
-                              platform::kStyleOkCancel) == platform::kAnswerOk;
 }
 
 void WriteElapsedLine(int64_t seconds) {
@@ -62,6 +33,74 @@ void WriteElapsedLine(int64_t seconds) {
     std::snprintf(line, sizeof line, "Elapsed time = %.0f seconds\n", static_cast<double>(seconds));
     WriteConsoleText(line);
 }
+
+// The window program's questions and notices around a document.
+class WindowHooks final : public JobHooks {
+public:
+    WindowHooks(Engine& engine, MainWindow& window, const RunValues& values)
+        : engine_(engine), window_(window), values_(values) {}
+
+    // With the time in the name, an existing file is replaced unasked.
+    bool MayReplace(const std::wstring&) override {
+        return values_.add_time || window_.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
+                                                       platform::kStyleOkCancel) == platform::kAnswerOk;
+    }
+
+    void BeforeExtraction(int32_t kind_code, bool replacing) override {
+        if (!values_.add_time && !replacing && values_.same_folder)
+            window_.ShowMessage(MessageOwner::MainWindow, text::kOverwritesSource, text::kTitleNotice, platform::kStyleOk);
+        start_ = engine_.clock.SecondsNow();
+        // Only a kind detection that ran out of memory says so; any other
+        // failure is reported by the conversion itself, with its own message.
+        if (kind_code == QM_ERR_NO_MEMORY)
+            window_.ShowMessage(MessageOwner::MainWindow, text::kNotEnoughMemory, text::kTitleWrong, platform::kStyleOk);
+    }
+
+    // The time from the kind detection to the end, message boxes included.
+    void EndElapsedTime() const {
+        if (start_ >= 0) WriteElapsedLine(engine_.clock.SecondsNow() - start_);
+    }
+
+private:
+    Engine& engine_;
+    MainWindow& window_;
+    const RunValues& values_;
+    int64_t start_ = -1;
+};
+
+// The dispatcher's file export, which shows its own message for a failure.
+class FileExport final : public TextSink {
+public:
+    FileExport(Engine& engine, MainWindow& window, const RunValues& values)
+        : engine_(engine), window_(window), values_(values) {}
+
+    bool NeedsName() const override { return true; }
+
+    Extraction Extract(const std::string& reader_path, uint64_t, TextFile& output) override {
+        Extraction extraction;
+        const auto native_output = platform::ToSystemCodePage(output.temporary_path(), kOutputPathCapacity);
+        if (!native_output) {
+            extraction.code = QM_ERR_PATH_TOO_LONG;
+            ShowErrorMessage(window_, extraction.code);
+            return extraction;
+        }
+        JobContext job{};
+        job.options = values_.options;
+        std::memcpy(job.source_path, reader_path.c_str(), reader_path.size() + 1);
+        std::memcpy(job.output_path, native_output->c_str(), native_output->size() + 1);
+        extraction.code =
+            ExtractToFile(engine_.dispatcher, window_, &job, values_.source_text_code, &extraction.system_error);
+        if (extraction.code != QM_ERR_FORMAT) extraction.system_error = 0;
+        extraction.has_text = extraction.code != QM_ERR_NO_TEXT;
+        extraction.bytes = output.Size();
+        return extraction;
+    }
+
+private:
+    Engine& engine_;
+    MainWindow& window_;
+    const RunValues& values_;
+};
 
 }  // namespace
 
@@ -90,72 +129,40 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
 
     // A path the dispatcher's buffers cannot hold intact is refused rather
     // than cut or approximated into the name of another file.
-    const auto native_source = platform::ToSystemCodePage(source, kSourcePathCapacity);
-    if (!native_source || !platform::ToSystemCodePage(result.output_path, kOutputPathCapacity)) {
+    if (!platform::ToSystemCodePage(source, kSourcePathCapacity) ||
+        !platform::ToSystemCodePage(result.output_path, kOutputPathCapacity)) {
         result.code = QM_ERR_PATH_TOO_LONG;
         result.path_refused = true;
         ShowErrorMessage(window, result.code);
-        return Finish(engine, window, index, result);
+        SetStatus(engine, window, index, text::kFailed);
+        return result;
     }
 
-    // A document already named *.txt beside its output would be replaced by
-    // its own text.
-    if (SamePath(result.output_path, source) || platform::IsSameFile(result.output_path, source)) {
-        result.code = QM_ERR_CANT_CREATE;
-        result.output_is_source = true;
-        ShowErrorMessage(window, result.code);
-        return Finish(engine, window, index, result);
-    }
+    WindowHooks hooks(engine, window, values);
+    FileExport sink(engine, window, values);
+    JobRules rules;
+    rules.documents_only = false;  // the dispatcher's own message says what a file is not
+    rules.reader_path_capacity = kSourcePathCapacity;
+    const JobOutcome outcome =
+        RunDocumentJob(engine.dispatcher, {source, result.output_path, true}, rules, RunSources{}, sink, hooks);
+    hooks.EndElapsedTime();
 
-    bool replacing = false;
-    if (!values.add_time && platform::FileExists(result.output_path)) {
-        if (!MayReplace(window)) return Declined(engine, window, index, result);
-        replacing = true;
-    } else if (!values.add_time && values.same_folder) {
-        window.ShowMessage(MessageOwner::MainWindow, text::kOverwritesSource, text::kTitleNotice, platform::kStyleOk);
+    result.code = outcome.code;
+    result.system_error = outcome.system_error;
+    switch (outcome.result) {
+        case JobResult::Converted: result.outcome = DocumentOutcome::Converted; break;
+        case JobResult::Skipped: result.outcome = DocumentOutcome::Declined; break;
+        default: result.outcome = DocumentOutcome::Failed; break;
     }
-
-    const int64_t start = engine.clock.SecondsNow();
-    // Only a kind detection that ran out of memory says so; any other failure
-    // is reported by the conversion itself, with its own message.
-    FileKindInfo kind{};
-    if (engine.dispatcher.GetFileKind(native_source->c_str(), kind) == QM_ERR_NO_MEMORY)
-        window.ShowMessage(MessageOwner::MainWindow, text::kNotEnoughMemory, text::kTitleWrong, platform::kStyleOk);
-
-    OutputFile output(kOutputPathCapacity);
-    OutputFile::Outcome made = replacing ? output.CreateBeside(result.output_path) : output.CreateNew(result.output_path);
-    if (made == OutputFile::Outcome::NameTaken) {
-        // Another run made the file since it was looked for.
-        if (!values.add_time && !MayReplace(window)) return Declined(engine, window, index, result);
-        made = output.CreateBeside(result.output_path);
-    }
-    if (made == OutputFile::Outcome::Ready) {
-        JobContext job{};
-        job.options = values.options;
-        const auto native_output = platform::ToSystemCodePage(output.path(), kOutputPathCapacity);
-        std::memcpy(job.source_path, native_source->c_str(), native_source->size() + 1);
-        std::memcpy(job.output_path, native_output->c_str(), native_output->size() + 1);
-        result.code = ExtractToFile(engine.dispatcher, window, &job, values.source_text_code, &result.system_error);
-        if (result.code != QM_ERR_FORMAT) result.system_error = 0;
-        if (result.code == 0 && !output.Finish()) {
-            result.interrupted = PartialOutputsRemoved();
-            result.code = QM_ERR_CANT_WRITE;
-            result.system_error = output.system_error();
-            if (!result.interrupted) ShowErrorMessage(window, result.code);
-        }
-    } else {
-        result.interrupted = made == OutputFile::Outcome::RunEnding;
-        result.path_refused = made == OutputFile::Outcome::TooLong;
-        result.code = result.path_refused ? QM_ERR_PATH_TOO_LONG : QM_ERR_CANT_CREATE;
-        result.system_error = output.system_error();
-        if (!result.interrupted) ShowErrorMessage(window, result.code);
-    }
-    // Anything not finished is removed here: a failure leaves no partial text.
-    output.Abandon();
-    WriteElapsedLine(engine.clock.SecondsNow() - start);
-
-    result.outcome = result.code == 0 ? DocumentOutcome::Converted : DocumentOutcome::Failed;
-    return Finish(engine, window, index, result);
+    result.output_is_source = outcome.problem == JobProblem::OutputIsSource;
+    result.path_refused = outcome.problem == JobProblem::PathRefused || outcome.code == QM_ERR_PATH_TOO_LONG;
+    // The file export has shown the message of its own failures.
+    const bool shown = outcome.problem == JobProblem::Extraction || outcome.result == JobResult::NoText ||
+                       outcome.result == JobResult::Skipped || outcome.result == JobResult::Converted ||
+                       (outcome.problem == JobProblem::CannotWrite && outcome.code != QM_ERR_CANT_WRITE);
+    if (!shown) ShowErrorMessage(window, outcome.code);
+    SetStatus(engine, window, index, result.outcome == DocumentOutcome::Converted ? text::kSuccess : text::kFailed);
+    return result;
 }
 
 }  // namespace quillmark

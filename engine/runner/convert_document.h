@@ -37,7 +37,6 @@ struct DocumentResult {
     int32_t code = 0;
     bool path_refused = false;      // a path too long or not representable in the system code page
     bool output_is_source = false;  // the text would take the document's own name (a document named *.txt)
-    bool interrupted = false;       // the partial outputs were removed (a signal ended the run): not converted
     // Why the output could not be created, written in full or put in place:
     // the system's error (errno; GetLastError on Windows), 0 when the failure
     // was none of these. platform::IsNoSpaceError tells a full disk.
@@ -46,11 +45,10 @@ struct DocumentResult {
 };
 
 // Marks the entry "Converting", settles an existing output file with the
-// user, converts through the dispatcher and marks it "Success!" or "Failed!".
-// A new output is created under its own name; one that replaces a file is
-// written under a partial name beside it and renamed over it once complete
-// (output_file.h). A failure never leaves a partial file behind or harms an
-// existing one.
+// user, converts through the dispatcher (the document job, with the file
+// export) and marks it "Success!" or "Failed!". The text takes its name only
+// once it is complete (job/text_file.h): a failure never leaves a partial
+// file behind or harms an existing one.
 [[nodiscard]] DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValues& values,
                                              size_t index);
 

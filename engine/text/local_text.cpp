@@ -75,6 +75,11 @@ int LoadLocalText(wchar_t* buffer, size_t capacity, int id) {
     return LoadCompiledText(buffer, capacity, id, lang_id);
 }
 
+std::wstring LocalTextIn(int id, int lang_id) {
+    wchar_t buffer[260] = {};
+    return LoadCompiledText(buffer, 260, id, lang_id) ? std::wstring(buffer) : std::wstring();
+}
+
 std::wstring LocalText(int id) {
     wchar_t buffer[260] = {};
     return LoadLocalText(buffer, 260, id) ? std::wstring(buffer) : std::wstring();

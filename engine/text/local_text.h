@@ -40,6 +40,9 @@ void UseExecutableResources(bool use);
 
 // The text with capacity 260, empty when missing.
 [[nodiscard]] std::wstring LocalText(int id);
+// The text of the compiled table in the language given, whatever the
+// current one.
+[[nodiscard]] std::wstring LocalTextIn(int id, int lang_id);
 
 // A modal message box with text and title from the tables (title 0 means 190,
 // "Wrong"); owner is the owning window's handle or null. Returns the answer.

@@ -1,13 +1,16 @@
-// Build-time tool: turns strings.tsv into the Windows resource script and into
-// the table compiled into the programs, so both always hold the same texts.
+// Build-time tool: turns strings.tsv into the Windows resource script, the
+// table compiled into the programs and the header of the ids the code names,
+// so all of them always hold the same texts and numbers.
 // It runs on the build machine (also in the cross build), so it uses nothing
 // beyond the standard library.
 //
-//   generate_string_tables <strings.tsv> <out.rc> <out.cpp>
+//   generate_string_tables <strings.tsv> <out.rc> <out.cpp> <text_ids.h>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@ constexpr int kLanguageCount = 3;
 
 struct Row {
     int id;
+    std::string name;  // empty: the code does not name it
     std::u32string texts[kLanguageCount];
 };
 
@@ -71,6 +75,7 @@ struct Row {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(path, "cannot open");
     std::string line;
+    std::set<std::string> names;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -78,7 +83,7 @@ struct Row {
         std::vector<std::string> fields;
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-        if (fields.size() != 1 + kLanguageCount) return Fail(where, "expected an id and three texts");
+        if (fields.size() != 2 + kLanguageCount) return Fail(where, "expected an id, a name and three texts");
         Row row{};
         try {
             size_t used = 0;
@@ -87,8 +92,12 @@ struct Row {
         } catch (...) {
             return Fail(where, "bad id");
         }
+        if (fields[1] != "-") row.name = fields[1];
+        for (char c : row.name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) return Fail(where, "a name is letters and digits");
+        if (!row.name.empty() && !names.insert(row.name).second) return Fail(where, "name used twice");
         for (int k = 0; k < kLanguageCount; ++k)
-            if (!DecodeText(fields[1 + k], row.texts[k], where)) return false;
+            if (!DecodeText(fields[2 + k], row.texts[k], where)) return false;
         if (!rows.emplace(row.id, row).second) return Fail(where, "id used twice");
     }
     return true;
@@ -174,16 +183,27 @@ std::string MakeCompiledTable(const std::map<int, Row>& rows) {
     return cpp;
 }
 
+std::string MakeIdHeader(const std::map<int, Row>& rows) {
+    std::string h = "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
+                    "// The ids of the texts the code names.\n"
+                    "#ifndef QM_ENGINE_TEXT_TEXT_IDS_H\n#define QM_ENGINE_TEXT_TEXT_IDS_H\n\n"
+                    "namespace quillmark::text {\n\n";
+    for (const auto& [id, row] : rows)
+        if (!row.name.empty()) h += "inline constexpr int k" + row.name + " = " + std::to_string(id) + ";\n";
+    return h + "\n}  // namespace quillmark::text\n\n#endif\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: generate_string_tables <strings.tsv> <out.rc> <out.cpp>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: generate_string_tables <strings.tsv> <out.rc> <out.cpp> <text_ids.h>\n");
         return 2;
     }
     std::map<int, Row> rows;
     if (!ReadRows(argv[1], rows)) return 1;
     if (!WriteFile(argv[2], MakeResourceScript(rows))) return 1;
     if (!WriteFile(argv[3], MakeCompiledTable(rows))) return 1;
+    if (!WriteFile(argv[4], MakeIdHeader(rows))) return 1;
     return 0;
 }

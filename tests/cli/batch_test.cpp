@@ -15,14 +15,6 @@
 namespace quillmark::testing {
 namespace {
 
-// Text, then a zone whose length word cuts it short.
-awbuilder::Document Damaged() {
-    awbuilder::Document document;
-    document.AddTextZone({awbuilder::Text("Readable part."), awbuilder::ParagraphEnd()});
-    document.AddTextZone({awbuilder::Text("Lost part.")}).entry.length = 3;
-    return document;
-}
-
 awbuilder::Document Drawing() {
     awbuilder::Document document;
     document.header.kind = awbuilder::DocumentKind::Drawing;
@@ -72,7 +64,7 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
     WriteDocument("docs/memo.txt", Note("a document named like its text"));
     const Outcome itself = Run({"convert", Path("docs/memo.txt")});
     EXPECT_EQ(itself.status, 1);
-    EXPECT_TRUE(Contains(itself.err, "memo.txt: the text would replace the document itself")) << itself.err;
+    EXPECT_TRUE(Contains(itself.err, "memo.txt: the text would replace a document of this run")) << itself.err;
     EXPECT_EQ(Run({"kind", Path("docs/memo.txt")}).status, 0) << "the document is left as it was";
     const Outcome nothing = Run({"convert", "-o", Path("e"), Path("a")});
     EXPECT_EQ(nothing.status, 1);
@@ -140,7 +132,9 @@ TEST_F(CliTest, ADocumentCutShortIsDamagedAtItsEnd) {
     }
 }
 
-// Three doc.cwk in different folders once gave one doc.txt and exit 0.
+// Three doc.cwk in different folders once gave one doc.txt and exit 0. Two
+// documents of one folder whose names differ only in the extension keep
+// their full names.
 TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     WriteDocument("tree/doc.cwk", Note("top"));
     WriteDocument("tree/a/doc.cwk", Note("in a"));
@@ -152,8 +146,8 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     const std::map<std::string, std::string> expected = {{"doc.txt", Eol("top\n")},
                                                          {"a/doc.txt", Eol("in a\n")},
-                                                         {"a/b/doc.txt", Eol("in a/b\n")},
-                                                         {"a/b/doc_2.txt", Eol("a second doc in a/b\n")},
+                                                         {"a/b/doc.cwk.txt", Eol("in a/b\n")},
+                                                         {"a/b/doc.cws.txt", Eol("a second doc in a/b\n")},
                                                          {"letter.txt", letter}};
     EXPECT_EQ(Tree("out"), expected);
     EXPECT_TRUE(Contains(outcome.err, "5 converted, 0 without text, 0 failed, 0 skipped")) << outcome.err;
@@ -161,6 +155,7 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     EXPECT_EQ(Tree("top").size(), 1u) << "the top level only";
     const Outcome shown = Run({"convert", "--progress", "-r", "-o", Path("shown"), Path("tree")});
     EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n")) << "progress shows the relative path: " << shown.err;
+    EXPECT_TRUE(Contains(shown.err, "[4/4] ")) << "the total counts documents, not readme.txt: " << shown.err;
 }
 
 #if !defined(_WIN32)
@@ -172,13 +167,23 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
                                   Quoted(Path("tree")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}}));
+    // A link to a folder outside the tree is entered only with -L, and a link back up then once.
+    WriteDocument("elsewhere/far.cwk", Note("far"));
+    ASSERT_EQ(::symlink(Path("elsewhere").c_str(), Path("tree/a/far").c_str()), 0);
+    ::unlink(Path("tree/a/pipe.cwk").c_str());
+    EXPECT_EQ(Run({"convert", "-r", "-o", Path("plain"), Path("tree")}).status, 0);
+    EXPECT_EQ(Tree("plain").size(), 1u);
+    const Outcome followed = Run({"convert", "-r", "-L", "-o", Path("followed"), Path("tree")});
+    EXPECT_EQ(followed.status, 0) << followed.err;
+    EXPECT_EQ(Tree("followed"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}, {"a/far/far.txt", "far\n"}}));
 }
 #endif
 
 TEST_F(CliTest, TheReportHasALineForEveryDocument) {
     WriteDocument("docs/damaged.cwk", Damaged());
     WriteDocument("docs/drawing.cwk", Drawing());
-    const Outcome outcome = Run({"convert", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
+    // One at a time: the rows come as the documents are done.
+    const Outcome outcome = Run({"convert", "-j", "1", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
                                  Path("docs/japanese.cwk"), Path("docs/damaged.cwk"), Path("docs/drawing.cwk"),
                                  Path("docs/missing.cwk")});
     EXPECT_EQ(outcome.status, 1);
@@ -263,6 +268,62 @@ TEST_F(CliTest, TheParallelRecipeConvertsEveryDocumentOnce) {
     size_t lines = 0;
     for (std::string line; std::getline(report, line);) lines += Contains(line, "\"result\": \"converted\"") ? 1 : 0;
     EXPECT_EQ(lines, 30u);
+}
+
+// The recipe over a tree full of repeated names, in shards of 1 and of 7:
+// the same texts under the same names whatever the shard size, the tree a
+// recursive run gives (with --base), and no document skipped.
+TEST_F(CliTest, TheShardedRecipeGivesOneTreeWhateverTheShardSize) {
+    if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
+    int documents = 0;
+    for (const char* year : {"2019", "2020", "2021"}) {
+        for (const char* name : {"Letter.cwk", "Budget.cwk", "doc.cwk", "doc.CWK", "doc"}) {
+            WriteDocument(std::string("archive/") + year + "/" + name, Note(std::string(year) + " " + name));
+            WriteDocument(std::string("archive/") + year + "/old/" + name, Note(std::string(year) + " old " + name));
+            documents += 2;
+        }
+    }
+    for (const char* shard : {"1", "7"}) {
+        const std::string recipe = "cd " + Quoted(scratch.path().string()) + " && find archive -type f -print0 | " +
+                                   "parallel --will-cite -0 --recend '\\0' --pipe -N " + shard + " -j 4 " +
+                                   Quoted(QM_QUILLMARK) + " convert -q -0 --files-from - --base archive -o out-" + shard +
+                                   " --report report-" + shard + "-{#}.jsonl && cat report-" + shard +
+                                   "-*.jsonl >all-" + shard + ".jsonl";
+        const Outcome outcome = Shell("(" + recipe + ") >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
+        EXPECT_EQ(outcome.status, 0) << shard << ": " << outcome.err;
+        const std::string report = scratch.Read("all-" + std::string(shard) + ".jsonl");
+        EXPECT_FALSE(Contains(report, "\"skipped\"")) << report;
+    }
+    ASSERT_EQ(Run({"convert", "-r", "-o", Path("out-r"), Path("archive")}).status, 0);
+    const auto tree = Tree("out-r");
+    EXPECT_EQ(tree.size(), static_cast<size_t>(documents));
+    EXPECT_EQ(Tree("out-1"), tree);
+    EXPECT_EQ(Tree("out-7"), tree);
+    EXPECT_EQ(tree.at("2020/old/doc.CWK.txt"), Eol("2020 old doc.CWK\n"));
+    EXPECT_EQ(tree.at("2020/doc.txt"), Eol("2020 doc\n"));
+    EXPECT_EQ(tree.at("2019/Letter.txt"), Eol("2019 Letter.cwk\n"));
+}
+
+// Listed paths keep their folders below -o; one that leads outside it is
+// refused, and two documents named for one text file are never both written.
+TEST_F(CliTest, ListedPathsKeepTheirFoldersAndNeverLeaveTheOutputFolder) {
+    WriteDocument("archive/a/Letter.cwk", Note("a"));
+    WriteDocument("archive/b/Letter.cwk", Note("b"));
+    scratch.Write("list", Path("archive/a/Letter.cwk") + "\narchive/b/Letter.cwk\n../docs/letter.cwk\n");
+    const Outcome listed = Shell("cd " + Quoted(scratch.path().string()) + " && " + Quoted(QM_QUILLMARK) +
+                                 " convert --files-from list -o out >stdout 2>stderr");
+    EXPECT_EQ(listed.status, 1) << listed.err;
+    EXPECT_TRUE(Contains(listed.err, "../docs/letter.cwk: its text would go outside the output folder")) << listed.err;
+    const auto tree = Tree("out");
+    EXPECT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree.at(Path("archive/a/Letter.txt").substr(1)), Eol("a\n")) << "absolute: from the root";
+    EXPECT_EQ(tree.at("archive/b/Letter.txt"), Eol("b\n"));
+    const Outcome named = Run({"convert", "-o", Path("flat"), Path("archive/a/Letter.cwk"), Path("archive/b/Letter.cwk")});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_TRUE(Contains(named.err, Path("archive/b/Letter.cwk") + ": its text file " + Path("flat/Letter.txt") +
+                                        " is that of " + Path("archive/a/Letter.cwk")))
+        << named.err;
+    EXPECT_EQ(Tree("flat"), (std::map<std::string, std::string>{{"Letter.txt", Eol("a\n")}}));
 }
 #endif
 

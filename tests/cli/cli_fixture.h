@@ -89,6 +89,14 @@ protected:
         return document;
     }
 
+    // Text, then a zone whose length word cuts it short.
+    static awbuilder::Document Damaged() {
+        awbuilder::Document document;
+        document.AddTextZone({awbuilder::Text("Readable part."), awbuilder::ParagraphEnd()});
+        document.AddTextZone({awbuilder::Text("Lost part.")}).entry.length = 3;
+        return document;
+    }
+
     std::string Path(const std::string& relative) const { return (scratch.path() / relative).make_preferred().string(); }
 
     // Runs quillmark with the arguments; standard input is empty unless a

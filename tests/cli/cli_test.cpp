@@ -1,6 +1,8 @@
 // The command line's conventions: usage, help and version, messages in three
 // languages that name the path and the reason, encoding names, cat, kind and
 // info, and file names as the file system has them.
+#include <fstream>
+
 #include "tests/cli/cli_fixture.h"
 
 namespace quillmark::testing {
@@ -20,12 +22,19 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
         {{"convert", "-0", "x"}, "-0 goes with --files-from"},
         {{"convert", "-e", "EBCDIC", "x"}, "unknown encoding 'EBCDIC'"},
         {{"cat", "-e", "klingon", "x"}, "  Shift_JIS (sjis, shift-jis)"},
+        {{"convert", "--base", "archive", "x"}, "--base goes with --files-from"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments[0] << " " << c.said;
         EXPECT_TRUE(Contains(outcome.err, c.said)) << outcome.err;
     }
+    const Outcome bare = Run({Path("docs/letter.cwk")});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_TRUE(Contains(bare.err, "did you mean: quillmark cat " + Path("docs/letter.cwk"))) << bare.err;
+    // Option values in any case.
+    EXPECT_EQ(Run({"cat", "--eol", "CRLF", "--lang", "JA", Path("docs/letter.cwk")}).out,
+              Run({"cat", "--eol", "crlf", Path("docs/letter.cwk")}).out);
     const Outcome two_to_standard_output = Run({"convert", "-o", "-", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
     EXPECT_EQ(two_to_standard_output.status, 2);
     EXPECT_FALSE(std::filesystem::exists("-")) << "no folder named -";
@@ -128,6 +137,14 @@ TEST_F(CliTest, KindInWordsAndInfoWithOnlyThePropertiesTheDocumentHas) {
     EXPECT_TRUE(Contains(kind.out, "budget.cwk: spreadsheet, AppleWorks 6\n")) << kind.out;
     EXPECT_TRUE(Contains(kind.out, "contacts.cwk: database, AppleWorks 6\n"));
     EXPECT_TRUE(Contains(kind.out, "letter.cwk: word processing, AppleWorks 6\n"));
+    for (const int version : {4, 5}) {
+        awbuilder::Document older = Note("older");
+        older.header.version = static_cast<uint8_t>(version);
+        WriteDocument("docs/v" + std::to_string(version) + ".cwk", older);
+    }
+    const Outcome older = Run({"kind", Path("docs/v4.cwk"), Path("docs/v5.cwk")});
+    EXPECT_TRUE(Contains(Plain(older.out), ", ClarisWorks 4\n")) << older.out << older.err;
+    EXPECT_TRUE(Contains(Plain(older.out), ", AppleWorks 5\n")) << older.out;
 
     const Outcome info = Run({"info", Path("docs/letter.cwk")});
     EXPECT_EQ(info.status, 0) << info.err;
@@ -145,12 +162,20 @@ TEST_F(CliTest, CatTakesSeveralDocumentsAndStandardInput) {
     const Outcome both = Run({"cat", Path("docs/letter.cwk"), "-"}, "docs/budget.cwk");
     EXPECT_EQ(both.status, 0) << both.err;
     EXPECT_EQ(both.out, letter + budget);
-    const Outcome one = Run({"convert", "-o", "-", Path("docs/budget.cwk")});
+    const Outcome one = Run({"convert", "-o", "-", "--report", Path("report.jsonl"), Path("docs/budget.cwk")});
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(one.out, budget);
+    const std::string row = scratch.Read("report.jsonl");
+    EXPECT_TRUE(Contains(row, "\"result\": \"converted\", \"code\": 0, \"bytes\": " + std::to_string(budget.size())))
+        << "-o - writes the report too: " << row;
     const Outcome with_missing = Run({"cat", Path("docs/missing.cwk"), Path("docs/letter.cwk")});
     EXPECT_EQ(with_missing.status, 1);
     EXPECT_EQ(with_missing.out, letter) << "the others are still written";
+    const Outcome utf16 = Run({"cat", "-e", "utf-16", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
+    size_t marks = 0;
+    for (size_t i = 0; i + 1 < utf16.out.size(); i += 2) marks += utf16.out.compare(i, 2, "\xfe\xff") == 0;
+    EXPECT_EQ(marks, 1u) << "one byte-order mark for the whole stream";
+    EXPECT_EQ(utf16.out.compare(0, 2, "\xfe\xff"), 0);
 }
 
 #if !defined(_WIN32)
@@ -170,6 +195,54 @@ TEST_F(CliTest, NamesOfAnyBytesAndPathsOfAnyLength) {
     EXPECT_EQ(cat.out, "Deep down\nLatin-1 name\n") << cat.err;
     const Outcome kind = Run({"kind", Path("tree/" + latin1_name)});
     EXPECT_TRUE(Contains(kind.out, latin1_name + ": word processing")) << "the name as its bytes: " << kind.out;
+}
+
+// Beyond the system's PATH_MAX (4096 bytes): reached folder by folder.
+TEST_F(CliTest, PathsLongerThanTheSystemTakesInOneCall) {
+    const std::filesystem::path start = std::filesystem::current_path();
+    const std::string step = "a-folder-with-a-rather-long-name-to-make-the-path-deep";
+    std::string deep = Path("tree");
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    while (deep.size() < 4400) {
+        std::filesystem::create_directory(step);
+        std::filesystem::current_path(step);
+        deep += "/" + step;
+    }
+    ASSERT_TRUE(Note("Far down").WriteFile("note.cwk"));
+    std::filesystem::current_path(start);
+
+    const Outcome outcome = Run({"convert", "-r", "-o", Path("out"), Path("tree")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const Outcome cat = Run({"cat", deep + "/note.cwk"});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, "Far down\n");
+    // The text, read as it was written: folder by folder.
+    std::filesystem::current_path(Path("out"));
+    for (size_t at = Path("tree").size() + 1; at < deep.size();) {
+        const size_t end = deep.find('/', at);
+        std::filesystem::current_path(deep.substr(at, end - at));
+        at = end == std::string::npos ? deep.size() : end + 1;
+    }
+    std::ifstream text("note.txt");
+    const std::string got((std::istreambuf_iterator<char>(text)), {});
+    std::filesystem::current_path(start);
+    EXPECT_EQ(got, "Far down\n");
+}
+
+// A name holding a terminal escape or a line end forges no line.
+TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
+    const std::string forged = "red\x1b[31m\nforged: converted.cwk";
+    WriteDocument("docs/" + forged, Note("x"));
+    scratch.Write("docs/" + forged + ".bad", "no document");
+    const Outcome kind = Run({"kind", Path("docs/" + forged)});
+    EXPECT_TRUE(Contains(kind.out, "red\\x1b[31m\\x0aforged: converted.cwk: word processing")) << kind.out;
+    const Outcome convert = Run({"convert", "-v", "-o", Path("out"), Path("docs/" + forged), Path("docs/" + forged + ".bad")});
+    for (const std::string& text : {kind.out, convert.out, convert.err}) {
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_FALSE(Contains(text, "\nforged")) << text;
+    }
+    EXPECT_TRUE(Contains(convert.err, "red\\x1b[31m\\x0aforged: converted.cwk.bad: not an AppleWorks document")) << convert.err;
 }
 #endif
 

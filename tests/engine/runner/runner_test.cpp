@@ -16,7 +16,6 @@
 #include "engine/runner/conversion_runner.h"
 #include "engine/runner/convert_document.h"
 #include "engine/runner/output_path.h"
-#include "engine/runner/partial_outputs.h"
 #include "tests/engine/support/engine_fixture.h"
 
 namespace quillmark {
@@ -63,22 +62,6 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
-    }
-
-    // A's conversion is under way when a signal's handler removes the partial
-    // outputs: A is not converted and leaves nothing, B is never started and
-    // its old output stays.
-    bool SignalEndsTheRunWhileTheFirstOfTwoIsConverted() {
-        AddDocument("docs/a.cwk");
-        AddDocument("docs/b.cwk");
-        scratch.Write("out/b.txt", "old");
-        dispatcher.before_text = [](const std::string&) { RemovePartialOutputs(); };
-        const RunValues values = *MakeRunValues(window.settings);
-        const DocumentResult a = ConvertDocument(engine, window, values, 0);
-        const DocumentResult b = ConvertDocument(engine, window, values, 1);
-        return a.outcome == DocumentOutcome::Failed && a.interrupted && b.interrupted &&
-               dispatcher.text_calls.size() == 1 && scratch.Read("out/b.txt") == "old" &&
-               FilesIn("out") == std::vector<std::string>{".keep", "b.txt"};
     }
 
     // The statuses when the end-of-run notice is shown.
@@ -191,18 +174,39 @@ TEST_F(RunnerTest, AUsersFileNamedLikeAPartialTextIsNeverTouched) {
     EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt", "a.~qm"}));
 }
 
-TEST_F(RunnerTest, ANewOutputIsWrittenUnderItsOwnNameAndAReplacementBesideIt) {
+TEST_F(RunnerTest, ATextIsWrittenUnderATemporaryNameAndTakesItsOwnOnlyWhenComplete) {
     AddDocument("docs/new.cwk");
     AddDocument("docs/old.cwk");
     scratch.Write("out/old.txt", "old");
+    std::vector<bool> final_name_while_writing;
+    dispatcher.before_text = [&](const std::string&) {
+        final_name_while_writing.push_back(scratch.Exists("out/new.txt"));
+        final_name_while_writing.push_back(scratch.Read("out/old.txt") == "old");
+    };
     Run();
     ASSERT_EQ(dispatcher.text_calls.size(), 2u);
-    EXPECT_EQ(dispatcher.text_calls[0].output_path, platform::ToUtf8(scratch.Wide("out/new.txt")));
-    const std::string partial = testing::FakeDispatcher::NameOf(dispatcher.text_calls[1].output_path);
-    EXPECT_EQ(partial.rfind("old.~qm", 0), 0u) << partial;
-    EXPECT_EQ(partial.size(), std::string("old.~qm").size() + 6) << partial;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string written = testing::FakeDispatcher::NameOf(dispatcher.text_calls[i].output_path);
+        EXPECT_EQ(written.rfind(i == 0 ? "new.txt.~qm." : "old.txt.~qm.", 0), 0u) << written;
+    }
+    EXPECT_EQ(final_name_while_writing, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(scratch.Read("out/new.txt"), "text of new.cwk");
     EXPECT_EQ(scratch.Read("out/old.txt"), "text of old.cwk");
     EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "new.txt", "old.txt"}));
+}
+
+TEST_F(RunnerTest, AFileThatAppearsAtTheOutputsNameWhileTheTextIsWrittenIsAskedAbout) {
+    AddDocument("docs/a.cwk");
+    AddDocument("docs/b.cwk");
+    dispatcher.before_text = [&](const std::string& source) {
+        scratch.Write("out/" + testing::FakeDispatcher::NameOf(source).substr(0, 1) + ".txt", "another run's");
+    };
+    window.answers = {kAnswerCancel, kAnswerOk};
+    EXPECT_EQ(StatusesAtTheEnd(), (std::vector<std::wstring>{kFailed, kSuccess}));
+    EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 237, 166}));
+    EXPECT_EQ(scratch.Read("out/a.txt"), "another run's");
+    EXPECT_EQ(scratch.Read("out/b.txt"), "text of b.cwk");
+    EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt", "b.txt"}));
 }
 
 TEST_F(RunnerTest, ALinkAtTheOutputsNameIsReplacedAndNeverWrittenThrough) {
@@ -229,12 +233,6 @@ TEST_F(RunnerTest, AnOutputThatCannotTakeItsPlaceFailsAndLeavesNoPartial) {
     EXPECT_EQ(window.MessageIds(), (std::vector<int>{237, 221, 166}));
     EXPECT_EQ(FilesIn("out"), (std::vector<std::string>{".keep", "a.txt"}));
     EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / "out/a.txt/inside"));
-}
-
-TEST_F(RunnerTest, ASignalsRemovalTakesThePartialUnderWayAndCreatesNoMore) {
-    // The removal holds for the rest of the process, so it runs in one of its own.
-    EXPECT_EXIT(std::_Exit(SignalEndsTheRunWhileTheFirstOfTwoIsConverted() ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(BuildOutputPath, ReplacesTheExtensionOfTheFileNameOnly) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "contracts/result_codes.h"
 #include "engine/dispatch/dispatcher.h"
 
@@ -27,9 +31,9 @@ struct FakeDocument {
 class FakeDispatcher final : public Dispatcher {
 public:
     int32_t GetFileKind(const char* path, FileKindInfo& kind) override {
-        if (before_kind) before_kind(path);
+        if (before_kind) before_kind(Resolved(path));
         std::lock_guard guard(lock);
-        kind_calls.push_back(path);
+        kind_calls.push_back(Resolved(path));
         const auto found = documents.find(NameOf(path));
         if (found == documents.end()) return QM_ERR_CANT_DETECT_FILE;
         if (found->second.kind_result != 0) return found->second.kind_result;
@@ -40,9 +44,9 @@ public:
 
     int32_t GetText(const char* source_path, const char* output_path, const ExtractOptions& options,
                     OleErrCallback, int32_t source_text_code) override {
-        if (before_text) before_text(source_path);
+        if (before_text) before_text(Resolved(source_path));
         std::lock_guard guard(lock);
-        text_calls.push_back({source_path, output_path});
+        text_calls.push_back({Resolved(source_path), output_path});
         last_options = options;
         last_source_text_code = source_text_code;
         const auto found = documents.find(NameOf(source_path));
@@ -71,9 +75,23 @@ public:
         return 0;
     }
 
+    // The engine hands over an open document by its descriptor's alias:
+    // the path of the file it names.
+    static std::string Resolved(const std::string& path) {
+#if !defined(_WIN32)
+        if (path.starts_with("/proc/self/fd/")) {
+            char target[4096] = {};
+            const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+            if (length > 0) return std::string(target, static_cast<size_t>(length));
+        }
+#endif
+        return path;
+    }
+
     static std::string NameOf(const std::string& path) {
-        const size_t slash = path.find_last_of("/\\");
-        return slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string resolved = Resolved(path);
+        const size_t slash = resolved.find_last_of("/\\");
+        return slash == std::string::npos ? resolved : resolved.substr(slash + 1);
     }
 
     struct TextCall {
