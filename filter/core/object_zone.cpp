@@ -65,8 +65,9 @@ constexpr int32_t kShortestEmbeddedRecord = 24;
     if (HasOptionFlags(context, QM_FLAG_REFUSE_EMBEDDED)) return QM_ERR_STOPPED_BY_OLE;
     const int32_t document_length = record_length - kShortestEmbeddedRecord;
     if (!HasOptionFlags(context, QM_FLAG_EXTRACT_EMBEDDED)) return SkipBytes(context, document_length);
-    const int result = ExtractEmbedded(buffer, document_length, context);
-    return result == QM_OK ? QM_OK : SettleEmbeddedFailure(context, result, zone_ends);
+    const EmbeddedResult extracted = ExtractEmbedded(buffer, document_length, context);
+    if (extracted.code == QM_OK || !extracted.of_embedded) return extracted.code;
+    return SettleEmbeddedFailure(context, extracted.code, zone_ends);
 }
 
 }  // namespace
