@@ -14,7 +14,7 @@
 namespace cells {
 namespace {
 
-int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
+[[nodiscard]] int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
     return WriteText(static_cast<FilterContext*>(target), bytes, 1, length);
 }
 
@@ -24,7 +24,7 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
     CellNode* head = tables.primary;
     // A table goes out once: the cells of a frame that broke off are written
     // at once, and the write phase after the zones must not repeat them.
-    if (head->present) return 0;
+    if (head->present) return QM_OK;
     const CellNode* other = tables.secondary;
     TableToWrite table{};
     table.document_kind = context->document_kind;
@@ -32,7 +32,7 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
     table.row_count = tables.row_count;
     table.fields = tables.fields;
     table.field_count = tables.field_count;
-    table.formats = {context->style_map != nullptr, context->style_map, context->style_map_count, tables.cell_formats,
+    table.formats = {tables.style_map != nullptr, tables.style_map, tables.style_map_count, tables.cell_formats,
                      tables.cell_format_count};
     table.options = context->options;
     // The write phase lends the writer the secondary list by swapping the
@@ -51,19 +51,21 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
 
 }  // namespace
 
-int CreateCellTables(CellTables** tables) {
-    *tables = static_cast<CellTables*>(CdrAllocZero(1, sizeof(CellTables)));
-    if (*tables == nullptr) return QM_ERR_NO_MEMORY;
-    (*tables)->primary = NewCellNode();
-    if ((*tables)->primary == nullptr) {
-        CdrFree(*tables);
-        *tables = nullptr;
+int CreateCellTables(void** state) {
+    auto* tables = static_cast<CellTables*>(CdrAllocZero(1, sizeof(CellTables)));
+    *state = tables;
+    if (tables == nullptr) return QM_ERR_NO_MEMORY;
+    tables->primary = NewCellNode();
+    if (tables->primary == nullptr) {
+        CdrFree(tables);
+        *state = nullptr;
         return QM_ERR_NO_MEMORY;
     }
     return QM_OK;
 }
 
-void ReleaseCellTables(CellTables* tables) {
+void ReleaseCellTables(void* state) {
+    auto* tables = static_cast<CellTables*>(state);
     if (tables == nullptr) return;
     for (CellNode* head : {tables->primary, tables->secondary}) {
         if (head == nullptr) continue;
@@ -72,6 +74,7 @@ void ReleaseCellTables(CellTables* tables) {
     }
     ReleaseFields(*tables);
     CdrFree(tables->cell_formats);
+    CdrFree(tables->style_map);
     CdrFree(tables);
 }
 
@@ -104,6 +107,16 @@ int WriteGatheredCells(FilterContext* context) {
     std::swap(tables.primary, tables.secondary);
     std::swap(tables.row_count, tables.secondary_row_count);
     return result;
+}
+
+int FinishCells(FilterContext* context, bool style_section_read) {
+    CellTables& tables = TablesOf(context);
+    if (!style_section_read) {
+        CdrFree(tables.style_map);
+        tables.style_map = nullptr;
+        tables.style_map_count = 0;
+    }
+    return WriteGatheredCells(context);
 }
 
 }  // namespace cells

@@ -25,15 +25,15 @@ class DatabaseZone {
 public:
     explicit DatabaseZone(FilterContext* context) : context_(context), reader_(context) {}
 
-    [[nodiscard]] int Read() {
-        if (int code = reader_.Allocate()) return code;
+    [[nodiscard]] ZoneResult Read() {
+        if (const int code = reader_.Allocate(); code != QM_OK) return code;
         for (int number = 1; number <= kMostZoneBlocks; ++number) {
             int32_t length = 0;
-            if (int code = reader_.ReadLength(&length)) return code;
+            if (const ZoneResult tag = reader_.ReadLength(&length); !tag.InsideZone()) return tag;
             if (number == kUnusedBlock && length > kLongestUnusedBlock) number = kStorageBlock;
-            if (int code = reader_.ReadData(length, number == kStorageBlock)) return code;
+            if (const int code = reader_.ReadData(length, number == kStorageBlock); code != QM_OK) return code;
             if (reader_.data_length() == 0) continue;
-            if (int code = UseBlock(number)) return code;
+            if (const int code = UseBlock(number); code != QM_OK) return code;
         }
         return QM_ERR_FORMAT;
     }
@@ -68,8 +68,8 @@ private:
 
 }  // namespace
 
-int ReadDatabaseZone(FilterContext* context, const ZoneEntry&) {
-    const int result = DatabaseZone(context).Read();
+ZoneResult ReadDatabaseZone(FilterContext* context, const ZoneEntry&) {
+    const ZoneResult result = DatabaseZone(context).Read();
     CellTables& tables = TablesOf(context);
     if (tables.database_zone_order == 0) tables.database_zone_order = ++tables.zone_order_counter;
     return result;

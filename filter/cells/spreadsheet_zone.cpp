@@ -174,16 +174,16 @@ private:
 };
 
 // Reads the zone's blocks; only the first spreadsheet zone stores cells.
-[[nodiscard]] int ReadZoneBlocks(FilterContext* context, CellTables& tables) {
+[[nodiscard]] ZoneResult ReadZoneBlocks(FilterContext* context, CellTables& tables) {
     ZoneBlockReader reader(context);
-    if (int code = reader.Allocate()) return code;
+    if (const int code = reader.Allocate(); code != QM_OK) return code;
     for (int number = 1; number <= kMostZoneBlocks; ++number) {
         int32_t length = 0;
-        if (int code = reader.ReadLength(&length)) return code;
-        if (int code = reader.ReadData(length, number == kStorageBlock)) return code;
+        if (const ZoneResult tag = reader.ReadLength(&length); !tag.InsideZone()) return tag;
+        if (const int code = reader.ReadData(length, number == kStorageBlock); code != QM_OK) return code;
         if (number != kStorageBlock || reader.data_length() == 0) continue;
         if (context->document_kind != kKindSpreadsheet || tables.first_spreadsheet_done) continue;
-        if (int code = SpreadsheetStorage(tables, reader.block()).Read()) return code;
+        if (const int code = SpreadsheetStorage(tables, reader.block()).Read(); code != QM_OK) return code;
     }
     return QM_ERR_FORMAT;
 }
@@ -192,12 +192,12 @@ private:
 
 // The zone makes the document a spreadsheet for as long as its cells are
 // read and written; the kind it replaced is kept for the write phase.
-int ReadSpreadsheetZone(FilterContext* context, const ZoneEntry&) {
+ZoneResult ReadSpreadsheetZone(FilterContext* context, const ZoneEntry&) {
     CellTables& tables = TablesOf(context);
     if (tables.spreadsheet_zone_order == 0) tables.spreadsheet_zone_order = ++tables.zone_order_counter;
     if (!tables.first_spreadsheet_done) tables.saved_document_kind = context->document_kind;
     context->document_kind = kKindSpreadsheet;
-    const int result = ReadZoneBlocks(context, tables);
+    const ZoneResult result = ReadZoneBlocks(context, tables);
     tables.first_spreadsheet_done = 1;
     return result;
 }

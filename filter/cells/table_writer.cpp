@@ -54,10 +54,10 @@ private:
     // another starts a new line.
     [[nodiscard]] int Emit(const char* bytes, int32_t length) {
         if (length <= 0) return 0;
-        if (table_.after_other_table && !wrote_something_ && sink_.write(sink_.target, "\n", 1) <= 0) {
+        if (table_.after_other_table && !wrote_something_ && sink_.write(sink_.target, "\n", 1) != QM_OK) {
             return QM_ERR_FORMAT;
         }
-        if (sink_.write(sink_.target, bytes, length) <= 0) return QM_ERR_FORMAT;
+        if (sink_.write(sink_.target, bytes, length) != QM_OK) return QM_ERR_FORMAT;
         wrote_something_ = true;
         return 0;
     }

@@ -72,7 +72,7 @@ constexpr int32_t kShortestEmbeddedRecord = 24;
 
 }  // namespace
 
-int ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
+ZoneResult ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
     const uint32_t object_count = Read16(entry.bytes + kEntryObjectCountOffset);
     const uint32_t object_size = Read16(entry.bytes + kEntryObjectSizeOffset);
     WorkBuffer buffer;
@@ -91,7 +91,10 @@ int ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
     for (uint32_t k = 0; k < object_count; ++k) {
         uint8_t word[4];
         if (ReadBytes(context, word, 4) < 4) return QM_ERR_FORMAT;
-        if (IsTag(word, "DSET")) return ++context->dset_counter <= context->zone_count ? NextZone : QM_ERR_FORMAT;
+        if (IsTag(word, "DSET")) {
+            if (++context->dset_counter > context->zone_count) return QM_ERR_FORMAT;
+            return ZoneEnd::NextZone;
+        }
         if (SkipBytes(context, Read32(word)) != QM_OK) return QM_ERR_FORMAT;
         while (k + 1 < object_count && actions[k] != kEmbeddedDocument && actions[k] != kSkipOneBlock &&
                actions[k] != kObjectWithoutData)

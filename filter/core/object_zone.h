@@ -8,7 +8,7 @@
 #include "filter/core/zone_reader.h"
 
 // The entry lists the zone's objects. 0, NextZone, an error, 3004, 3005 or 4001.
-[[nodiscard]] int ReadObjectZone(FilterContext* context, const ZoneEntry& entry);
+ZoneResult ReadObjectZone(FilterContext* context, const ZoneEntry& entry);
 
 // An embedded extraction's result. Only an error of the embedded document
 // itself may be forgiven (QM_FLAG_TOLERATE_EMBEDDED); a temporary copy that

@@ -177,8 +177,8 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
             carrying = true;
             carried = piece[static_cast<uint32_t>(count) - 1];
         }
-        if (mapped.produced > 0 && WriteText(context, piece.data(), 1, mapped.produced) < 1) return QM_ERR_FORMAT;
+        if (mapped.produced > 0 && WriteText(context, piece.data(), 1, mapped.produced) != QM_OK) return QM_ERR_FORMAT;
     }
     const uint8_t end_of_zone = kCarriageReturn;
-    return WriteText(context, &end_of_zone, 1, 1) < 1 ? QM_ERR_FORMAT : QM_OK;
+    return WriteText(context, &end_of_zone, 1, 1) != QM_OK ? QM_ERR_FORMAT : QM_OK;
 }

@@ -58,10 +58,10 @@ struct StringSink {
     int writes_left = -1;  // fail once this reaches 0
     static int32_t Write(void* target, const char* bytes, int32_t length) {
         auto* sink = static_cast<StringSink*>(target);
-        if (sink->writes_left == 0) return 0;
+        if (sink->writes_left == 0) return QM_ERR_FORMAT;
         if (sink->writes_left > 0) --sink->writes_left;
         sink->text.append(bytes, length);
-        return length;
+        return QM_OK;
     }
 };
 

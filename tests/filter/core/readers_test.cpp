@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "filter/core/output.h"
+#include "filter/cells/cell_tables.h"
+#include "filter/cells/cells.h"
 #include "filter/core/style_section.h"
 #include "tests/filter/core/reader_context.h"
 
@@ -41,10 +43,10 @@ TEST_F(ReadersTest, TheStyleMapEntriesStartWhereTheBlockSays) {
         SCOPED_TRACE(header_word);
         ReaderContext context = ContextOver(Bytes(4));
         const Bytes block = StyleBlock(header_word, 30, {{0, 7}, {3, 9}});
-        ASSERT_EQ(ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size())), QM_OK);
-        ASSERT_EQ(context->style_map_count, 4);
-        EXPECT_EQ(context->style_map[0], 7);
-        EXPECT_EQ(context->style_map[3], 9);
+        ASSERT_EQ(cells::ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size())), QM_OK);
+        ASSERT_EQ(cells::TablesOf(context.get()).style_map_count, 4);
+        EXPECT_EQ(cells::TablesOf(context.get()).style_map[0], 7);
+        EXPECT_EQ(cells::TablesOf(context.get()).style_map[3], 9);
     }
 }
 
@@ -53,9 +55,9 @@ TEST_F(ReadersTest, AStyleMapBlockTooShortForItsEntriesIsRefused) {
     const Bytes block = StyleBlock(74, 30, {{0, 7}, {1, 9}});
     for (size_t cut : {size_t{1}, size_t{30}, block.size() - 8}) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size() - cut)), QM_ERR_FORMAT);
+        EXPECT_EQ(cells::ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size() - cut)), QM_ERR_FORMAT);
     }
-    EXPECT_EQ(ReadStyleMap(context.get(), block.data(), 9), QM_ERR_FORMAT);
+    EXPECT_EQ(cells::ReadStyleMap(context.get(), block.data(), 9), QM_ERR_FORMAT);
 }
 
 TEST_F(ReadersTest, AStyleSectionMustBeginWithASTYLBlock) {
@@ -73,15 +75,15 @@ TEST_F(ReadersTest, AStyleSectionMustBeginWithASTYLBlock) {
 
 TEST_F(ReadersTest, AFailedConversionIsAFailedWrite) {
     ReaderContext context(WriteDocument(Bytes(4)), OptionsFor("NO-SUCH-ENCODING"), ReportFor(), PathOf("out.txt"));
-    EXPECT_LT(WriteText(context.get(), "abc", 1, 3), 1);
+    EXPECT_EQ(WriteText(context.get(), "abc", 1, 3), QM_ERR_FORMAT);
     EXPECT_EQ(context->bytes_written, 0u);
 }
 
 TEST_F(ReadersTest, OnlyTheFirstPieceWithBytesStartsTheOutput) {
     ReaderContext context(WriteDocument(Bytes(4)), OptionsFor("UTF-16"), ReportFor(), PathOf("out.txt"));
-    EXPECT_EQ(WriteText(context.get(), "", 1, 0), 1);  // nothing converted: the output has not started
-    EXPECT_GT(WriteText(context.get(), "A", 1, 1), 0);
-    EXPECT_GT(WriteText(context.get(), "B", 1, 1), 0);
+    EXPECT_EQ(WriteText(context.get(), "", 1, 0), QM_OK);  // nothing converted: the output has not started
+    EXPECT_EQ(WriteText(context.get(), "A", 1, 1), QM_OK);
+    EXPECT_EQ(WriteText(context.get(), "B", 1, 1), QM_OK);
     context.CloseOutput();
     EXPECT_EQ(ReadWholeFile(PathOf("out.txt")), std::string("\xff\xfe" "A\0B\0", 6));
 }
@@ -90,9 +92,9 @@ TEST_F(ReadersTest, WritesPastTheLimitAreCutAndMarked) {
     ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_LIMIT_OUTPUT);
     options.output_limit = 10;
     ReaderContext context(WriteDocument(Bytes(4)), options, ReportFor(), PathOf("out.txt"));
-    EXPECT_EQ(WriteText(context.get(), "12345678", 1, 8), 8);
+    EXPECT_EQ(WriteText(context.get(), "12345678", 1, 8), QM_OK);
     EXPECT_EQ(context->limit_marker, 0);
-    EXPECT_EQ(WriteText(context.get(), "abcde", 1, 5), -1);
+    EXPECT_EQ(WriteText(context.get(), "abcde", 1, 5), QM_ERR_LENGTH_OVER);
     EXPECT_EQ(context->bytes_written, 13u);
     EXPECT_NE(context->limit_marker, 0);
     context.CloseOutput();
