@@ -2,6 +2,7 @@
 // releasing the cell tables, and the table writer on what they hold.
 #include "filter/cells/cells.h"
 
+#include <cassert>
 #include <utility>
 
 #include "contracts/result_codes.h"
@@ -22,6 +23,7 @@ namespace {
 [[nodiscard]] int WriteCellTable(FilterContext* context) {
     CellTables& tables = TablesOf(context);
     CellNode* head = tables.primary;
+    assert(head != nullptr && "the primary list's head is made with the cell tables and only ever swapped");
     // A table goes out once: the cells of a frame that broke off are written
     // at once, and the write phase after the zones must not repeat them.
     if (head->present) return QM_OK;

@@ -6,7 +6,7 @@
 
 namespace cells {
 
-int ZoneBlockReader::Allocate() { return buffer_.Allocate(kWorkBufferSize) ? 0 : QM_ERR_NO_MEMORY; }
+int ZoneBlockReader::Allocate() { return buffer_.Allocate(kWorkBufferSize) ? QM_OK : QM_ERR_NO_MEMORY; }
 
 ZoneResult ZoneBlockReader::ReadLength(int32_t* length) {
     block_length_ = 4;
@@ -28,7 +28,7 @@ int ZoneBlockReader::ReadData(int32_t length, bool counts_own_word) {
     if (got < 0) return QM_ERR_NO_MEMORY;
     block_length_ = 4 + static_cast<uint32_t>(got);
     cut_short_ = got < length;
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

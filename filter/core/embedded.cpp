@@ -1,5 +1,7 @@
 // An embedded document goes through a temporary file to the dispatcher,
 // which finds its filter and appends its text to this document's output.
+#include <cassert>
+
 #include "contracts/drovix.h"
 #include "contracts/merrow.h"
 #include "contracts/result_codes.h"
@@ -43,6 +45,7 @@ int32_t QM_CALL RelayWrite(void* relay, int32_t length, const void* bytes) {
 // failure: a write its output refused is answered as a refused write of its
 // own text is.
 [[nodiscard]] EmbeddedResult ExtractNested(FilterContext* context, CdrSource source) {
+    assert((context->stream_mode == 1) != (context->file_mode == 1) && "a text export is either a file or a stream");
     if (context->stream_mode != 1) {
         const int result = ExtractNestedToFile(source, context->output_file, context->options, context->own_report,
                                                context->callback_argument);

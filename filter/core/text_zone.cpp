@@ -1,5 +1,7 @@
 #include "filter/core/text_zone.h"
 
+#include <cassert>
+
 #include "contracts/result_codes.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
@@ -16,6 +18,7 @@ constexpr int kRunTableBlock = 4;
 }  // namespace
 
 ZoneResult ReadTextZone(FilterContext* context, const ZoneEntry& entry) {
+    assert(entry.length > static_cast<int32_t>(kEntrySubtypeOffset));
     if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry.bytes[kEntrySubtypeOffset]))
         return QM_OK;
     return WriteTextZone(context);

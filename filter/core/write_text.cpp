@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "contracts/result_codes.h"
 #include "contracts/system_error.h"
 #include "filter/core/output.h"
@@ -18,6 +20,7 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
     if (length < 0 || length > INT32_MAX - 16) return QM_ERR_FORMAT;
     if (ConvertText(context, bytes, static_cast<int32_t>(length)) != QM_OK) return QM_ERR_FORMAT;
 
+    assert(context->converted_length >= 0 && context->converted_length <= static_cast<int32_t>(kConversionBufferSize));
     const uint32_t limit = context->options->output_limit;
     const int32_t converted = context->converted_length;
     int32_t to_write = converted;

@@ -1,5 +1,6 @@
 #include "filter/core/zone_walk.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "contracts/result_codes.h"
@@ -15,6 +16,7 @@ constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in th
 constexpr int32_t kScanBlockSize = 64 * 1024;
 
 [[nodiscard]] ZoneResult ReadZone(FilterContext* context, const ZoneEntry& entry) {
+    assert(entry.length >= kShortestEntry && "the walk refuses shorter entries before they are read");
     for (const ZoneReader& reader : ZoneReaderList(context->zone_readers, context->zone_reader_count)) {
         if (reader.zone_type == entry.bytes[kEntryTypeOffset]) return reader.read(context, entry);
     }
