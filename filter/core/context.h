@@ -42,6 +42,9 @@ struct FilterContext {
     uint8_t header_flag;          // 1 once the first four header bytes were read
     uint8_t header_version;       // byte 0 of the document
     uint32_t bytes_written;       // converted output bytes, nested ones included when budgets are shared
+    // The caller's output refused a write (a nested extraction's included):
+    // text is missing, so the call fails whatever else was decided.
+    uint8_t output_refused;
     CdrFile input_file;
     CdrFile output_file;
     CdrLog log;

@@ -59,7 +59,10 @@ int32_t QM_CALL RelayWrite(void* relay, int32_t length, const void* bytes) {
     const int result =
         ExtractNestedToStream(source, stream, context->options, context->own_report, context->callback_argument);
     MerrowReleaseStream(stream);
-    if (relay.refused) return {QM_ERR_FORMAT, false};
+    if (relay.refused) {
+        context->output_refused = 1;
+        return {QM_ERR_FORMAT, false};
+    }
     return {result, true};
 }
 

@@ -129,7 +129,9 @@ int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream s
     CloseDebugLog(context.get());
 
     if (result == QM_OK && NothingProduced(context.get())) result = QM_ERR_NO_TEXT;
-    return SettleLimit(context.get(), result);
+    // As for a file: text the stream refused fails the call, whatever a reader
+    // made of the refusal.
+    return context->output_refused ? QM_ERR_FORMAT : SettleLimit(context.get(), result);
 }
 
 int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options, DocProperties* properties,

@@ -32,6 +32,7 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
     }
 
     const bool written = to_write == 0 || WriteConverted(context, to_write) > 0;
+    if (!written) context->output_refused = 1;
     context->bytes_written += static_cast<uint32_t>(converted);
     if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) && context->bytes_written > limit) {
         context->limit_marker = LimitReached;

@@ -180,6 +180,22 @@ TEST_F(EmbeddedTest, AWriteTheCallersStreamRefusesIsNeverForgivenAsTheEmbeddedDo
     }
 }
 
+TEST_F(EmbeddedTest, ARefusedWriteFailsTheCallWhateverAReaderMakesOfIt) {
+    // A spreadsheet whose text zone breaks off before any frame: the walk
+    // writes the cells so far and goes on, which must not cover the refusal.
+    Document document;
+    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
+    document.AddTextZone({Text("refused")});
+    const std::string source = WriteDocument(document);
+    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1);
+    const ExtractReport report = ReportFor();
+    RefusingStream refusing{0, {}};
+    MerrowStream stream = MerrowStreamFromCallback(&RefusingStream::Write, &refusing);
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_ERR_FORMAT);
+    MerrowReleaseStream(stream);
+    EXPECT_TRUE(refusing.refused);
+}
+
 TEST_F(EmbeddedTest, ATemporaryCopyThatCannotBeMadeFailsTheDocumentWithItsOwnCode) {
     const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
     constexpr uint32_t kExtract = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED;
