@@ -105,7 +105,14 @@ void ExpectReadableUnderItsAlias(const char* beside_path, const fs::path& watche
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(CdrWrite("copied", 1, 6, file), 6);
     ASSERT_EQ(CdrFlushFile(file), 0);
-    EXPECT_EQ(ReadWholeFile(alias), (std::vector<unsigned char>{'c', 'o', 'p', 'i', 'e', 'd'}));
+    // Read as the filter reads it: on Windows only an opening that shares
+    // deletion may open a file that is deleted on close.
+    CdrFile reading = CdrOpenFile(alias, "rb");
+    ASSERT_NE(reading, nullptr);
+    char copied[8] = {};
+    EXPECT_EQ(CdrRead(copied, 1, sizeof copied, reading), 6);
+    CdrCloseFile(reading);
+    EXPECT_STREQ(copied, "copied");
 #if !defined(_WIN32)
     // Nothing with a name that a killed process could leave behind.
     EXPECT_TRUE(fs::is_empty(watched_folder));
