@@ -17,14 +17,10 @@ bool RunsForItsState(const ZoneReaderList& readers, size_t index) {
 namespace {
 
 [[nodiscard]] int CreateReaderStates(FilterContext* context) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        if (!RunsForItsState(readers, k)) continue;
-        assert(readers[k].state_slot < kMostReaderStates && readers[k].create != nullptr);
-        if (const int result = readers[k].create(&context->reader_states[readers[k].state_slot]); result != QM_OK)
-            return result;
-    }
-    return QM_OK;
+    return ForEachReaderState(context, [context](const ZoneReader& reader) {
+        assert(reader.state_slot < kMostReaderStates && reader.create != nullptr && reader.release != nullptr);
+        return reader.create(&context->reader_states[reader.state_slot]);
+    });
 }
 
 }  // namespace
@@ -50,10 +46,10 @@ int CreateContext(FilterContext** context, const ZoneReader* readers, uint32_t r
 
 void ReleaseContext(FilterContext* context) {
     if (context == nullptr) return;
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        if (RunsForItsState(readers, k)) readers[k].release(context->reader_states[readers[k].state_slot]);
-    }
+    (void)ForEachReaderState(context, [context](const ZoneReader& reader) {
+        reader.release(context->reader_states[reader.state_slot]);
+        return QM_OK;
+    });
     CdrFree(context->conversion_buffer);
     CdrFree(context->converter);
     CdrFree(context->conversion_input);

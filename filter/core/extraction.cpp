@@ -10,22 +10,19 @@
 namespace {
 
 [[nodiscard]] bool AnyReaderGathered(const FilterContext* context) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        if (RunsForItsState(readers, k) && readers[k].gathered_any != nullptr && readers[k].gathered_any(context))
-            return true;
-    }
-    return false;
+    bool gathered = false;
+    (void)ForEachReaderState(context, [&](const ZoneReader& reader) {
+        gathered = gathered || (reader.gathered_any != nullptr && reader.gathered_any(context));
+        return QM_OK;
+    });
+    return gathered;
 }
 
 // Each reader that gathers writes what it gathered; the first error ends it.
 [[nodiscard]] int FinishReaders(FilterContext* context, bool style_section_read) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        if (!RunsForItsState(readers, k) || readers[k].finish == nullptr) continue;
-        if (const int result = readers[k].finish(context, style_section_read); result != QM_OK) return result;
-    }
-    return QM_OK;
+    return ForEachReaderState(context, [&](const ZoneReader& reader) {
+        return reader.finish != nullptr ? reader.finish(context, style_section_read) : QM_OK;
+    });
 }
 
 }  // namespace

@@ -54,26 +54,22 @@ void ReadLeadingData(FilterContext* context, WorkBuffer& buffer, int32_t length,
 
 // The first tagged block goes to every reader that keeps a style map.
 [[nodiscard]] int HandOutStyleMap(FilterContext* context, const WorkBuffer& buffer, int32_t length) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        if (!RunsForItsState(readers, k) || readers[k].read_style_map == nullptr) continue;
-        if (const int result = readers[k].read_style_map(context, buffer.data(), length); result != QM_OK)
-            return result;
-    }
-    return QM_OK;
+    return ForEachReaderState(context, [&](const ZoneReader& reader) {
+        return reader.read_style_map != nullptr ? reader.read_style_map(context, buffer.data(), length) : QM_OK;
+    });
 }
 
 // The reader that takes a later block of this tag, or null.
 [[nodiscard]] const ZoneReader* ReaderOfStyleBlock(const FilterContext* context, const WorkBuffer& buffer,
                                                    int32_t length) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size(); ++k) {
-        const ZoneReader& reader = readers[k];
-        if (RunsForItsState(readers, k) && reader.read_style_block != nullptr &&
-            length >= static_cast<int32_t>(kTagOffset + 4) && IsTag(buffer.data() + kTagOffset, reader.style_block_tag))
-            return &reader;
-    }
-    return nullptr;
+    const ZoneReader* taker = nullptr;
+    (void)ForEachReaderState(context, [&](const ZoneReader& reader) {
+        if (reader.read_style_block != nullptr && length >= static_cast<int32_t>(kTagOffset + 4) &&
+            IsTag(buffer.data() + kTagOffset, reader.style_block_tag) && taker == nullptr)
+            taker = &reader;
+        return QM_OK;
+    });
+    return taker;
 }
 
 [[nodiscard]] int ReadTaggedBlocks(FilterContext* context, WorkBuffer& buffer) {

@@ -90,4 +90,16 @@ using ZoneReaderList = std::span<const ZoneReader>;
 // True for the one entry of a state slot whose functions run for it.
 [[nodiscard]] bool RunsForItsState(const ZoneReaderList& readers, size_t index);
 
+// Runs act(reader) with the entry that serves each state slot in use, in list
+// order, until one gives a result other than 0, which it gives back.
+template <typename Act>
+[[nodiscard]] int ForEachReaderState(const FilterContext* context, Act act) {
+    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
+    for (size_t k = 0; k < readers.size(); ++k) {
+        if (!RunsForItsState(readers, k)) continue;
+        if (const int result = act(readers[k]); result != QM_OK) return result;
+    }
+    return QM_OK;
+}
+
 #endif

@@ -26,11 +26,10 @@ constexpr int32_t kScanBlockSize = 64 * 1024;
 // A zone broke off with error: each reader that gathers may make something
 // of it (a spreadsheet frame inside another document still gives its cells).
 [[nodiscard]] int OfferBrokenZone(FilterContext* context, int error) {
-    const ZoneReaderList readers(context->zone_readers, context->zone_reader_count);
-    for (size_t k = 0; k < readers.size() && error != QM_OK; ++k) {
-        if (RunsForItsState(readers, k) && readers[k].on_broken_zone != nullptr)
-            error = readers[k].on_broken_zone(context, error);
-    }
+    (void)ForEachReaderState(context, [context, &error](const ZoneReader& reader) {
+        if (reader.on_broken_zone != nullptr && error != QM_OK) error = reader.on_broken_zone(context, error);
+        return QM_OK;
+    });
     return error;
 }
 
