@@ -16,34 +16,29 @@ enum ZoneType : uint8_t {
     kSkippedZoneB = 5,  // records of a word, 8 bytes and a block
 };
 
-// A reader that gathers nothing across zones.
-constexpr ZoneReader Plain(uint8_t zone_type, ZoneResult (*read)(FilterContext*, const ZoneEntry&)) {
-    return {zone_type, read, kNoReaderState, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-}
-
 // The spreadsheet and database readers fill one set of cell tables.
 constexpr ZoneReader CellReader(uint8_t zone_type, ZoneResult (*read)(FilterContext*, const ZoneEntry&)) {
-    return {zone_type,
-            read,
-            cells::kCellTablesSlot,
-            cells::CreateCellTables,
-            cells::ReleaseCellTables,
-            cells::WriteCellsOfBrokenFrame,
-            cells::ReadStyleMap,
-            "CELL",
-            cells::ReadCellFormatList,
-            cells::AnyCellsGathered,
-            cells::FinishCells};
+    return {.zone_type = zone_type,
+            .read = read,
+            .state_slot = cells::kCellTablesSlot,
+            .create = cells::CreateCellTables,
+            .release = cells::ReleaseCellTables,
+            .on_broken_zone = cells::WriteCellsOfBrokenFrame,
+            .read_style_map = cells::ReadStyleMap,
+            .style_block_tag = "CELL",
+            .read_style_block = cells::ReadCellFormatList,
+            .gathered_any = cells::AnyCellsGathered,
+            .finish = cells::FinishCells};
 }
 
 // The reader for each ZoneType; a zone of any other type is passed over.
 constexpr ZoneReader kZoneReaders[] = {
-    Plain(kObjectZone, ReadObjectZone),
-    Plain(kTextZone, ReadTextZone),
+    {.zone_type = kObjectZone, .read = ReadObjectZone},
+    {.zone_type = kTextZone, .read = ReadTextZone},
     CellReader(kSpreadsheetZone, cells::ReadSpreadsheetZone),
     CellReader(kDatabaseZone, cells::ReadDatabaseZone),
-    Plain(kSkippedZoneA, SkipZoneFormA),
-    Plain(kSkippedZoneB, SkipZoneFormB),
+    {.zone_type = kSkippedZoneA, .read = SkipZoneFormA},
+    {.zone_type = kSkippedZoneB, .read = SkipZoneFormB},
 };
 
 }  // namespace

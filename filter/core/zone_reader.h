@@ -62,27 +62,26 @@ struct ZoneReader {
     uint8_t zone_type;
     ZoneResult (*read)(FilterContext* context, const ZoneEntry& entry);
 
-    // The rest is null, and state_slot kNoReaderState, for a reader that
-    // gathers nothing.
-    uint8_t state_slot;
+    // The rest stays as it is for a reader that gathers nothing.
+    uint8_t state_slot = kNoReaderState;
     // Makes the state with the context: 0 or 12.
-    int (*create)(void** state);
+    int (*create)(void** state) = nullptr;
     // Frees the state; null is allowed.
-    void (*release)(void* state);
+    void (*release)(void* state) = nullptr;
     // A zone ended with an error: gives the error, or what the reader made
     // of it (0 lets the walk go on after the zone).
-    int (*on_broken_zone)(FilterContext* context, int error);
+    int (*on_broken_zone)(FilterContext* context, int error) = nullptr;
     // The style section's first block ("STYL"): 0 or an error, which ends the section.
-    int (*read_style_map)(FilterContext* context, const uint8_t* block, int32_t length);
+    int (*read_style_map)(FilterContext* context, const uint8_t* block, int32_t length) = nullptr;
     // A later block of the style section whose tag is style_block_tag, in a
     // document whose kind has cells; its result ends the section.
-    const char* style_block_tag;
-    int (*read_style_block)(FilterContext* context, const uint8_t* block, int32_t length);
+    const char* style_block_tag = nullptr;
+    int (*read_style_block)(FilterContext* context, const uint8_t* block, int32_t length) = nullptr;
     // True once the reader gathered something to write.
-    bool (*gathered_any)(const FilterContext* context);
+    bool (*gathered_any)(const FilterContext* context) = nullptr;
     // After the style section, which was read (or, style_section_read false,
     // could not be): writes what was gathered. 0 or an error.
-    int (*finish)(FilterContext* context, bool style_section_read);
+    int (*finish)(FilterContext* context, bool style_section_read) = nullptr;
 };
 
 using ZoneReaderList = std::span<const ZoneReader>;
