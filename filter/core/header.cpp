@@ -38,14 +38,42 @@ enum HeaderStep : int {
 };
 
 // Bytes read by steps 0 to 26, the fields of fixed size (file offsets 0 to
-// 341). The filter uses only the version, the signature and the kind; the
-// other fields are read past, each as one step.
+// 341), by the names the program gives them; a gap is a field without one.
+// The filter uses only the version, the signature and the kind; the other
+// fields are read past, each as one step.
 constexpr int32_t kVersionLength = 4;
 constexpr int32_t kSignatureLength = 4;
-constexpr int32_t kKindStepLength = 15;  // the kind is its last byte
-constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {kVersionLength, kSignatureLength, 22, 20, 37, 1, 12, 2, 3, 7,
-                                                           36, 94, 21, 1, kKindStepLength, 1, 8, 3, 7, 2, 2, 3, 21, 5,
-                                                           9, 1, 1};
+constexpr int32_t kGapAfterSignature = 22;
+constexpr int32_t kPageSetLength = 20;
+constexpr int32_t kGapAfterPageSet = 37;
+constexpr int32_t kDispMPageLength = 1;
+constexpr int32_t kGapAfterDispMPage = 12;
+constexpr int32_t kStartPnLength = 2;
+constexpr int32_t kGapAfterStartPn = 3;
+constexpr int32_t kRlUnitLength = 7;
+constexpr int32_t kGapAfterRlUnit = 36;
+constexpr int32_t kRep20Length = 94;
+constexpr int32_t kGapAfterRep20 = 21;
+constexpr int32_t kAutoSplChkLength = 1;
+constexpr int32_t kKindStepLength = 15;  // a gap whose last byte is the kind
+constexpr int32_t kGrphModeLength = 1;
+constexpr int32_t kGapAfterGrphMode = 8;
+constexpr int32_t kDateTypeLength = 3;
+constexpr int32_t kGapAfterDateType = 7;
+constexpr int32_t kCtrlCodeLength = 2;
+constexpr int32_t kGapAfterCtrlCode = 2;
+constexpr int32_t kWordWrapLength = 3;
+constexpr int32_t kGapAfterWordWrap = 21;
+constexpr int32_t kFmPosLength = 5;
+constexpr int32_t kGapAfterFmPos = 9;
+constexpr int32_t kHvLength = 1;
+constexpr int32_t kGapAfterHv = 1;
+constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {
+    kVersionLength,   kSignatureLength,   kGapAfterSignature, kPageSetLength,    kGapAfterPageSet,  kDispMPageLength,
+    kGapAfterDispMPage, kStartPnLength,   kGapAfterStartPn,   kRlUnitLength,     kGapAfterRlUnit,   kRep20Length,
+    kGapAfterRep20,   kAutoSplChkLength,  kKindStepLength,    kGrphModeLength,   kGapAfterGrphMode, kDateTypeLength,
+    kGapAfterDateType, kCtrlCodeLength,   kGapAfterCtrlCode,  kWordWrapLength,   kGapAfterWordWrap, kFmPosLength,
+    kGapAfterFmPos,   kHvLength,          kGapAfterHv};
 constexpr int32_t kKindOffsetInStep = kKindStepLength - 1;
 
 // File offset at which a fixed step starts.
