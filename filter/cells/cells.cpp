@@ -1,5 +1,6 @@
-// What the filter core calls besides the zone readers: creating and
-// releasing the cell tables, and the table writer on what they hold.
+// The cell readers' functions besides reading zones: making and releasing
+// the cell tables, and writing what they hold, at the end or when a frame
+// breaks off.
 #include "filter/cells/cells.h"
 
 #include <cassert>
