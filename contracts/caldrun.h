@@ -62,6 +62,13 @@ QM_EXPORT void QM_CALL CdrFree(void* block);                                    
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempName(char* buffer);                                  /* 3103, system temp folder */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrTempNameBeside(const char* path, char* buffer);          /* 3105, folder of path */
 QM_EXPORT void QM_CALL CdrDeleteFile(const char* path);                                           /* 3104 */
+/* A temporary file open for writing that nothing outlives: on Linux it has no
+ * name on disk, on Windows it is deleted when its handle closes, so neither a
+ * crash nor a signal leaves it behind. It is made in the system temp folder,
+ * or with beside_path in that path's folder. alias (QM_PATH_CAPACITY bytes)
+ * receives a path that opens it for reading while the handle is open
+ * (/proc/self/fd/N on Linux). Closing the handle removes the file; null on failure. */
+QM_NODISCARD QM_EXPORT CdrFile QM_CALL CdrOpenTempFile(const char* beside_path, char* alias);        /* 3107 */
 /* 1 when both paths name one existing file however they are spelt or linked
  * (device and inode; volume and file index on Windows), else 0. The first
  * path is looked at first: put the one most likely missing there. */

@@ -4,13 +4,13 @@
 
 #include "contracts/records.h"
 #include "contracts/result_codes.h"
+#include "contracts/shift_jis.h"
 #include "dispatcher/text_sample.h"
 
 namespace drovix {
 
 namespace {
 
-[[nodiscard]] bool IsShiftJisLead(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 [[nodiscard]] bool IsShiftJisTrail(uint8_t byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
 [[nodiscard]] bool IsHalfWidthKatakana(uint8_t byte) { return byte >= 0xA1 && byte <= 0xDF; }
 
@@ -52,7 +52,7 @@ public:
                 ++impossible_;  // a lead byte without its trail byte
             }
             if (byte < 0x80) continue;
-            if (IsShiftJisLead(byte)) {
+            if (QmIsWindows31jLeadByte(byte)) {
                 lead_pending_ = true;
             } else if (IsHalfWidthKatakana(byte)) {
                 ++half_width_;

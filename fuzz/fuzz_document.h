@@ -59,9 +59,12 @@ static_assert(std::size(kTargets) == 19);
 //   0  flags: no fillers, no quotes, own separator, refuse embedded, debug log,
 //      extract embedded, tolerate embedded, limit output (bit 0 to bit 7)
 //   1  bit 0 shared budget, bit 1 temporary files beside the output, bit 2
-//      little-endian, bits 3-5 output form (0-4 form 1-5, 5-7 none)
+//      little-endian, bits 3-5 output form (0-4 form 1-5, 5-7 none), bits
+//      6-7 the dispatcher's export (dispatcher_fuzzer.cpp)
 //   2  target encoding (of kTargets, modulo their count)
-//   3  source text: Latin-1, Shift-JIS, Mac Roman, or another code (modulo 4)
+//   3  source text: Latin-1, Shift-JIS, Mac Roman, or another code (bits 0-1);
+//      bits 2-7 n: the dispatcher target's stream refuses the write that
+//      reaches byte n * n (0: none)
 //   4  separator byte
 //   5  output limit, big-endian, with 6
 // An input shorter than that is a document read with all-zero options.
@@ -72,6 +75,8 @@ struct Input {
     size_t document_size;
     ExtractOptions options;
     ExtractReport report;
+    uint8_t dispatcher_export;  // 0 to 3
+    uint32_t refused_byte;      // 0: no write is refused
 };
 
 inline Input ReadInput(const uint8_t* data, size_t size) {
@@ -81,7 +86,8 @@ inline Input ReadInput(const uint8_t* data, size_t size) {
         data += kOptionBytes;
         size -= kOptionBytes;
     }
-    Input input{data, size, {}, {}};
+    const uint32_t refusal = choice[3] >> 2;
+    Input input{data, size, {}, {}, static_cast<uint8_t>(choice[1] >> 6), refusal * refusal};
     ExtractOptions& options = input.options;
     std::strcpy(options.charset_name, kTargets[choice[2] % std::size(kTargets)]);
     constexpr uint32_t kFirstByteFlags[] = {QM_FLAG_NO_FILLERS,       QM_FLAG_NO_QUOTES,       QM_FLAG_CUSTOM_SEPARATOR,
@@ -117,9 +123,9 @@ inline void WriteDocument(const Input& input) {
 }
 
 inline void ExpectTextResult(int result) {
-    const int allowed[] = {QM_OK,         QM_ERR_NO_MEMORY, QM_ERR_CANT_OPEN,      QM_ERR_CANT_READ,
-                           QM_ERR_FORMAT, QM_ERR_NO_TEXT,   QM_ERR_STOPPED_BY_OLE, QM_ERR_LENGTH_OVER,
-                           QM_ERR_OLE_NOT_SUPPORTED};
+    const int allowed[] = {QM_OK,         QM_ERR_NO_MEMORY, QM_ERR_CANT_OPEN,      QM_ERR_CANT_WRITE,
+                           QM_ERR_CANT_READ, QM_ERR_FORMAT, QM_ERR_NO_TEXT, QM_ERR_STOPPED_BY_OLE,
+                           QM_ERR_LENGTH_OVER, QM_ERR_OLE_NOT_SUPPORTED};
     for (int code : allowed) {
         if (result == code) return;
     }

@@ -42,19 +42,20 @@ Document Report() {
   return document;
 }
 
-// A small budget: texts, numbers in two formats, formulas with results and an error.
+// A small budget: texts, numbers in three formats, formulas with results and an error.
 Document Budget() {
   Document document;
   document.header.kind = DocumentKind::Spreadsheet;
   document.header.title = "Budget";
   const uint16_t money = document.AddCellFormat({static_cast<uint8_t>(FormatKind::Fixed), 2, true, true});
   const uint16_t share = document.AddCellFormat({static_cast<uint8_t>(FormatKind::Percent), 1, false, false});
+  const uint16_t whole = document.AddCellFormat({static_cast<uint8_t>(FormatKind::Scientific), 2, false, false});
   Spreadsheet sheet;
   sheet.Set(0, 0, TextCell("Item")).Set(0, 1, TextCell("Cost")).Set(0, 2, TextCell("Share"));
   sheet.Set(1, 0, TextCell("Rent")).Set(1, 1, IntegerCell(1200), money).Set(1, 2, RealCell(0.6), share);
   sheet.Set(2, 0, TextCell("Food")).Set(2, 1, RealCell(650.5), money).Set(2, 2, RealCell(0.325), share);
   sheet.Set(3, 0, TextCell("Refund")).Set(3, 1, SmallIntegerCell(-150), money);
-  sheet.Set(4, 0, TextCell("Total")).Set(4, 1, FormulaCell(RealCell(1700.5)), money);
+  sheet.Set(4, 0, TextCell("Total")).Set(4, 1, FormulaCell(RealCell(1700.5)), money).Set(4, 2, RealCell(1), whole);
   sheet.Set(5, 0, TextCell("Per day")).Set(5, 1, FormulaCell(ErrorCell(2)));
   sheet.Set(6, 0, TextCell("Balanced")).Set(6, 1, FormulaCell(BooleanCell(1)));
   document.AddSpreadsheetZone(sheet);

@@ -17,7 +17,7 @@ int SetCellText(CellNode* node, const char* text, uint32_t length) {
     copy[length] = '\0';
     CdrFree(node->text);
     node->text = copy;
-    return 0;
+    return QM_OK;
 }
 
 void FreeCellNode(CellNode* node) {

@@ -1,11 +1,13 @@
-// What the cell readers gather during one extraction, kept behind
-// FilterContext::cell_tables: the filter core holds it without looking inside.
+// What the cell readers gather during one extraction, kept in their state
+// slot of the FilterContext: the filter core holds it without looking inside.
 #ifndef QM_FILTER_CELLS_CELL_TABLES_H
 #define QM_FILTER_CELLS_CELL_TABLES_H
 
+#include <cassert>
 #include <cstdint>
 
 #include "filter/cells/cell_types.h"
+#include "filter/cells/cells.h"
 #include "filter/core/context.h"
 
 namespace cells {
@@ -28,10 +30,18 @@ struct CellTables {
     int16_t field_count;
     FieldDef* fields;
     int32_t stored_cell_count;  // cells stored in either list
+    int32_t style_map_count;
+    uint16_t* style_map;  // value by style index, built from the "STYL" block
 };
 
-inline CellTables& TablesOf(FilterContext* context) { return *context->cell_tables; }
-inline const CellTables& TablesOf(const FilterContext* context) { return *context->cell_tables; }
+inline CellTables& TablesOf(FilterContext* context) {
+    assert(context->reader_states[kCellTablesSlot] != nullptr);
+    return *static_cast<CellTables*>(context->reader_states[kCellTablesSlot]);
+}
+inline const CellTables& TablesOf(const FilterContext* context) {
+    assert(context->reader_states[kCellTablesSlot] != nullptr);
+    return *static_cast<const CellTables*>(context->reader_states[kCellTablesSlot]);
+}
 
 }  // namespace cells
 

@@ -1,7 +1,9 @@
-// What the filter core calls besides the zone readers: creating and
-// releasing the cell tables, and the table writer on what they hold.
+// The cell readers' functions besides reading zones: making and releasing
+// the cell tables, and writing what they hold, at the end or when a frame
+// breaks off.
 #include "filter/cells/cells.h"
 
+#include <cassert>
 #include <utility>
 
 #include "contracts/result_codes.h"
@@ -14,7 +16,7 @@
 namespace cells {
 namespace {
 
-int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
+[[nodiscard]] int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
     return WriteText(static_cast<FilterContext*>(target), bytes, 1, length);
 }
 
@@ -22,9 +24,10 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
 [[nodiscard]] int WriteCellTable(FilterContext* context) {
     CellTables& tables = TablesOf(context);
     CellNode* head = tables.primary;
+    assert(head != nullptr && "the primary list's head is made with the cell tables and only ever swapped");
     // A table goes out once: the cells of a frame that broke off are written
     // at once, and the write phase after the zones must not repeat them.
-    if (head->present) return 0;
+    if (head->present) return QM_OK;
     const CellNode* other = tables.secondary;
     TableToWrite table{};
     table.document_kind = context->document_kind;
@@ -32,7 +35,7 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
     table.row_count = tables.row_count;
     table.fields = tables.fields;
     table.field_count = tables.field_count;
-    table.formats = {context->style_map != nullptr, context->style_map, context->style_map_count, tables.cell_formats,
+    table.formats = {tables.style_map != nullptr, tables.style_map, tables.style_map_count, tables.cell_formats,
                      tables.cell_format_count};
     table.options = context->options;
     // The write phase lends the writer the secondary list by swapping the
@@ -51,19 +54,21 @@ int32_t WriteToOutput(void* target, const char* bytes, int32_t length) {
 
 }  // namespace
 
-int CreateCellTables(CellTables** tables) {
-    *tables = static_cast<CellTables*>(CdrAllocZero(1, sizeof(CellTables)));
-    if (*tables == nullptr) return QM_ERR_NO_MEMORY;
-    (*tables)->primary = NewCellNode();
-    if ((*tables)->primary == nullptr) {
-        CdrFree(*tables);
-        *tables = nullptr;
+int CreateCellTables(void** state) {
+    auto* tables = static_cast<CellTables*>(CdrAllocZero(1, sizeof(CellTables)));
+    *state = tables;
+    if (tables == nullptr) return QM_ERR_NO_MEMORY;
+    tables->primary = NewCellNode();
+    if (tables->primary == nullptr) {
+        CdrFree(tables);
+        *state = nullptr;
         return QM_ERR_NO_MEMORY;
     }
     return QM_OK;
 }
 
-void ReleaseCellTables(CellTables* tables) {
+void ReleaseCellTables(void* state) {
+    auto* tables = static_cast<CellTables*>(state);
     if (tables == nullptr) return;
     for (CellNode* head : {tables->primary, tables->secondary}) {
         if (head == nullptr) continue;
@@ -72,6 +77,7 @@ void ReleaseCellTables(CellTables* tables) {
     }
     ReleaseFields(*tables);
     CdrFree(tables->cell_formats);
+    CdrFree(tables->style_map);
     CdrFree(tables);
 }
 
@@ -104,6 +110,16 @@ int WriteGatheredCells(FilterContext* context) {
     std::swap(tables.primary, tables.secondary);
     std::swap(tables.row_count, tables.secondary_row_count);
     return result;
+}
+
+int FinishCells(FilterContext* context, bool style_section_read) {
+    CellTables& tables = TablesOf(context);
+    if (!style_section_read) {
+        CdrFree(tables.style_map);
+        tables.style_map = nullptr;
+        tables.style_map_count = 0;
+    }
+    return WriteGatheredCells(context);
 }
 
 }  // namespace cells

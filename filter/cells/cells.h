@@ -1,8 +1,9 @@
-// What the filter core asks of the spreadsheet and database readers. They
-// keep what they gather during an extraction (the cell lists, the field
-// table, the cell formats, which zone came first and the document kind a
-// spreadsheet zone replaced) in CellTables, which the core holds in the
-// FilterContext without looking inside.
+// The spreadsheet and database readers as the filter core sees them: two
+// zone readers that share one state, the cell tables. They keep what they
+// gather during an extraction (the cell lists, the field table, the cell
+// formats, the style map, which zone came first and the document kind a
+// spreadsheet zone replaced) in CellTables, in their state slot of the
+// FilterContext; filter/zone_readers.cpp lists them for the core.
 #ifndef QM_FILTER_CELLS_CELLS_H
 #define QM_FILTER_CELLS_CELLS_H
 
@@ -13,18 +14,24 @@
 
 namespace cells {
 
-struct CellTables;
+// Where the context keeps the cell tables.
+inline constexpr uint8_t kCellTablesSlot = 0;
+static_assert(kCellTablesSlot < kMostReaderStates);
 
-// 0, or 12 with *tables null.
-[[nodiscard]] int CreateCellTables(CellTables** tables);
-// Frees both cell lists with their texts, the field table and the cell formats; null is allowed.
-void ReleaseCellTables(CellTables* tables);
+// 0, or 12 with *state null.
+[[nodiscard]] int CreateCellTables(void** state);
+// Frees both cell lists with their texts, the field table, the cell formats
+// and the style map; null is allowed.
+void ReleaseCellTables(void* state);
 
 // The zone readers for ZoneType 2 and 3. A spreadsheet zone sets the
 // document kind to 2; only the first spreadsheet zone of a document gives cells.
-[[nodiscard]] int ReadSpreadsheetZone(FilterContext* context, const ZoneEntry& entry);
-[[nodiscard]] int ReadDatabaseZone(FilterContext* context, const ZoneEntry& entry);
+ZoneResult ReadSpreadsheetZone(FilterContext* context, const ZoneEntry& entry);
+ZoneResult ReadDatabaseZone(FilterContext* context, const ZoneEntry& entry);
 
+// The "STYL" block of the style section: the style map that number formats
+// are looked up in; 0, 12 or 3000.
+[[nodiscard]] int ReadStyleMap(FilterContext* context, const uint8_t* block, int32_t length);
 // The "CELL" block of the style section: the cell format list; 0, 12 or 3000.
 [[nodiscard]] int ReadCellFormatList(FilterContext* context, const uint8_t* record, int32_t length);
 
@@ -42,6 +49,9 @@ void ReleaseCellTables(CellTables* tables);
 // spreadsheet frame read after a database zone goes out second, as a
 // spreadsheet. 0 or an error.
 [[nodiscard]] int WriteGatheredCells(FilterContext* context);
+// The same after a style section that could not be read: the cells go out
+// without the style map it may have begun.
+[[nodiscard]] int FinishCells(FilterContext* context, bool style_section_read);
 
 }  // namespace cells
 

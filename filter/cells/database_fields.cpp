@@ -33,21 +33,21 @@ constexpr uint32_t kFormatEntryFields = kFormatNumberOffset + 2;
 int ExtraBlockCount(const FieldDef& field) {
     const bool second = field.variant == kSecondBlockVariant && (field.flags & kSecondBlockFlag);
     switch (field.type) {
-        case kFieldChoice:
-        case kFieldChoiceB: return 2;
-        case kFieldText:
-        case kFieldCheckBox:
-        case kFieldCalculated:
-        case kFieldCalculatedB:
-        case 10:
-        case 11: return second ? 2 : 1;
-        default: return 0;
+    case kFieldChoice:
+    case kFieldChoiceB: return 2;
+    case kFieldText:
+    case kFieldCheckBox:
+    case kFieldCalculated:
+    case kFieldCalculatedB:
+    case 10:
+    case 11: return second ? 2 : 1;
+    default: return 0;
     }
 }
 
 // The extra-data blocks of one field. Only a choice field's item list (its
 // first block) is kept; the others are read past.
-int ReadExtraData(FilterContext* context, FieldDef& field) {
+[[nodiscard]] int ReadExtraData(FilterContext* context, FieldDef& field) {
     const int blocks = ExtraBlockCount(field);
     for (int b = 0; b < blocks; ++b) {
         uint8_t word[4];
@@ -58,7 +58,7 @@ int ReadExtraData(FilterContext* context, FieldDef& field) {
         field.extra_length += 4 + static_cast<uint32_t>(length);
         const bool keep = b == 0 && (field.type == kFieldChoice || field.type == kFieldChoiceB);
         if (!keep) {
-            if (int code = SkipBytes(context, length)) return code;
+            if (const int code = SkipBytes(context, length); code != QM_OK) return code;
             continue;
         }
         CdrArray<uint8_t> items;
@@ -69,7 +69,7 @@ int ReadExtraData(FilterContext* context, FieldDef& field) {
         field.items_length = static_cast<uint32_t>(length);
         field.items = items.Release();
     }
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace
@@ -109,9 +109,9 @@ int ReadFieldDefinitions(FilterContext* context, const StorageBlock& block) {
     tables.fields = fields.Release();
     tables.field_count = static_cast<int16_t>(count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (int code = ReadExtraData(context, tables.fields[i])) return code;
+        if (const int code = ReadExtraData(context, tables.fields[i]); code != QM_OK) return code;
     }
-    return 0;
+    return QM_OK;
 }
 
 int ReadFieldFormats(FilterContext* context, const StorageBlock& block) {
@@ -126,7 +126,7 @@ int ReadFieldFormats(FilterContext* context, const StorageBlock& block) {
         if (field >= tables.field_count) return QM_ERR_FORMAT;
         tables.fields[field].format_number = Read16(block.bytes + entry + kFormatNumberOffset);
     }
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

@@ -20,20 +20,27 @@ constexpr int kStorageBlock = 4;
 constexpr int kCountBlock = 5;
 // A block 3 this long is the storage block: the zone leaves block 3 out.
 constexpr int32_t kLongestUnusedBlock = 255;
+// A block's bytes start with its length word.
+constexpr uint32_t kBlockDataOffset = 4;
+// Block 5's count E gives the zone 2E + 11 blocks: the record list is the
+// block five before the last, the field format list the last.
+constexpr int kBlocksPerCount = 2;
+constexpr int kBlocksBesideCounted = 11;
+constexpr int kRecordListBeforeLast = 5;
 
 class DatabaseZone {
 public:
     explicit DatabaseZone(FilterContext* context) : context_(context), reader_(context) {}
 
-    [[nodiscard]] int Read() {
-        if (int code = reader_.Allocate()) return code;
+    [[nodiscard]] ZoneResult Read() {
+        if (const int code = reader_.Allocate(); code != QM_OK) return code;
         for (int number = 1; number <= kMostZoneBlocks; ++number) {
             int32_t length = 0;
-            if (int code = reader_.ReadLength(&length)) return code;
+            if (const ZoneResult tag = reader_.ReadLength(&length); !tag.InsideZone()) return tag;
             if (number == kUnusedBlock && length > kLongestUnusedBlock) number = kStorageBlock;
-            if (int code = reader_.ReadData(length, number == kStorageBlock)) return code;
+            if (const int code = reader_.ReadData(length, number == kStorageBlock); code != QM_OK) return code;
             if (reader_.data_length() == 0) continue;
-            if (int code = UseBlock(number)) return code;
+            if (const int code = UseBlock(number); code != QM_OK) return code;
         }
         return QM_ERR_FORMAT;
     }
@@ -43,21 +50,21 @@ private:
         const StorageBlock block = reader_.block();
         const bool database = context_->document_kind == kKindDatabase;
         if (number == kDefinitionBlock) {
-            if (int code = ReadFieldDefinitions(context_, block)) return code;
+            if (const int code = ReadFieldDefinitions(context_, block); code != QM_OK) return code;
         } else if (number == kStorageBlock) {
             if (!storage_.Allocate(block.length)) return QM_ERR_NO_MEMORY;
             std::memcpy(storage_.data(), block.bytes, block.length);
         } else if (number == kCountBlock) {
             if (reader_.data_length() < 2) return QM_ERR_FORMAT;
-            const int pairs = Read16(block.bytes + 4);
-            if (pairs < 1) return QM_ERR_FORMAT;
-            block_count_ = 2 * pairs + 11;
+            const int count = Read16(block.bytes + kBlockDataOffset);
+            if (count < 1) return QM_ERR_FORMAT;
+            block_count_ = kBlocksPerCount * count + kBlocksBesideCounted;
         }
-        if (database && number == block_count_ - 5 && storage_.size() > 0) {
-            if (int code = ReadRecordStorage(context_, block, {storage_.data(), storage_.size()})) return code;
+        if (database && number == block_count_ - kRecordListBeforeLast && storage_.size() > 0) {
+            if (const int code = ReadRecordStorage(context_, block, {storage_.data(), storage_.size()}); code != QM_OK) return code;
         }
         if (database && number == block_count_) return ReadFieldFormats(context_, block);
-        return 0;
+        return QM_OK;
     }
 
     FilterContext* context_;
@@ -68,8 +75,8 @@ private:
 
 }  // namespace
 
-int ReadDatabaseZone(FilterContext* context, const ZoneEntry&) {
-    const int result = DatabaseZone(context).Read();
+ZoneResult ReadDatabaseZone(FilterContext* context, const ZoneEntry&) {
+    const ZoneResult result = DatabaseZone(context).Read();
     CellTables& tables = TablesOf(context);
     if (tables.database_zone_order == 0) tables.database_zone_order = ++tables.zone_order_counter;
     return result;

@@ -86,7 +86,7 @@ int ComputeDateParts(double day_value, DateParts* parts) {
     p.meridiem = p.hour < 12 ? "AM" : "PM";
     p.hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
     *parts = p;
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

@@ -26,7 +26,7 @@ struct RecordOrder {
     CdrArray<uint32_t> first_of_chunk;     // index into positions, kChunkCount + 1 entries
 };
 
-int ReadRecordOrder(const StorageBlock& list, RecordOrder* order) {
+[[nodiscard]] int ReadRecordOrder(const StorageBlock& list, RecordOrder* order) {
     if (list.length < kFirstEntry) return QM_ERR_FORMAT;
     const uint32_t count = Read16(list.bytes + kRecordCountOffset);
     const uint32_t entry_size = Read16(list.bytes + kEntrySizeOffset);
@@ -48,14 +48,14 @@ int ReadRecordOrder(const StorageBlock& list, RecordOrder* order) {
         const uint32_t chunk = order->record_at[i] / kSlotsPerChunk;
         order->positions[order->first_of_chunk[chunk] + filled[chunk]++] = static_cast<uint16_t>(i);
     }
-    return 0;
+    return QM_OK;
 }
 
 // Decodes the values of one chunk that records of the list ask for into
 // row_cells, by position.
-int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, const FieldDef& field, RecordOrder& order,
+[[nodiscard]] int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, const FieldDef& field, RecordOrder& order,
                 CellNode** row_cells) {
-    if (chunk_number >= kChunkCount) return 0;
+    if (chunk_number >= kChunkCount) return QM_OK;
     for (uint32_t i = order.first_of_chunk[chunk_number]; i < order.first_of_chunk[chunk_number + 1]; ++i) {
         const uint16_t position = order.positions[i];
         uint32_t available = 0;
@@ -75,32 +75,32 @@ int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, const FieldDef&
         }
         row_cells[position] = cell;
     }
-    return 0;
+    return QM_OK;
 }
 
 // The chunks of one column record; their cells land in row_cells.
-int ReadColumn(const StorageBlock& storage, uint32_t* position, const FieldDef& field, RecordOrder& order,
+[[nodiscard]] int ReadColumn(const StorageBlock& storage, uint32_t* position, const FieldDef& field, RecordOrder& order,
                CellNode** row_cells) {
     ColumnRecord column;
-    if (int code = ReadColumnRecord(storage, position, &column)) return code;
+    if (const int code = ReadColumnRecord(storage, position, &column); code != QM_OK) return code;
     if (column.slot_capacity > kMostChunksPerColumn) return QM_ERR_FORMAT;
     for (uint32_t k = 0; k < column.slot_capacity && *position < storage.length; ++k) {
         if (!ChunkPresent(column, k)) continue;
         ChunkRecord chunk;
         bool column_ends = false;
-        if (int code = ReadChunkRecord(storage, position, &chunk, &column_ends)) return code;
+        if (const int code = ReadChunkRecord(storage, position, &chunk, &column_ends); code != QM_OK) return code;
         if (column_ends) break;
-        if (int code = DecodeChunk(chunk, column.first_chunk + k, field, order, row_cells)) return code;
+        if (const int code = DecodeChunk(chunk, column.first_chunk + k, field, order, row_cells); code != QM_OK) return code;
     }
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace
 
 int ReadRecordStorage(FilterContext* context, const StorageBlock& record_list, const StorageBlock& storage) {
     RecordOrder order;
-    if (int code = ReadRecordOrder(record_list, &order)) return code;
-    if (int code = CheckColumnTable(storage)) return code;
+    if (const int code = ReadRecordOrder(record_list, &order); code != QM_OK) return code;
+    if (const int code = CheckColumnTable(storage); code != QM_OK) return code;
     CellTables& tables = TablesOf(context);
     tables.column_count = static_cast<uint16_t>(tables.field_count);
     tables.row_count = static_cast<uint16_t>(order.count);
@@ -124,7 +124,7 @@ int ReadRecordStorage(FilterContext* context, const StorageBlock& record_list, c
         }
         if (code) return code;
     }
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

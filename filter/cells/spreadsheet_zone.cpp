@@ -34,42 +34,42 @@ const char* ErrorText(uint8_t number) {
     return kTexts[number < std::size(kTexts) ? number : 0];
 }
 
-int SetText(CellNode* cell, const char* text) {
+[[nodiscard]] int SetText(CellNode* cell, const char* text) {
     return SetCellText(cell, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
 // A value of the given kind (a cell kind, or a formula's result type), of
 // which available bytes lie inside the chunk.
-int DecodeTypedValue(int kind, const uint8_t* value, uint32_t available, CellNode* cell) {
+[[nodiscard]] int DecodeTypedValue(int kind, const uint8_t* value, uint32_t available, CellNode* cell) {
     cell->kind = static_cast<int8_t>(kind);
     switch (kind) {
-        case kCellSmallInteger:
-            if (available < 2) return QM_ERR_FORMAT;
-            cell->value = static_cast<int16_t>(Read16(value));
-            return 0;
-        case kCellInteger:
-            if (available < 4) return QM_ERR_FORMAT;
-            cell->value = Read32(value);
-            return 0;
-        case kCellReal:
-            if (available < kExtendedNumberSize) return QM_ERR_FORMAT;
-            cell->value = ReadExtendedNumber(value);
-            return 0;
-        case kCellText:
-            if (available < 1 || available - 1 < value[0]) return QM_ERR_FORMAT;
-            return SetCellText(cell, reinterpret_cast<const char*>(value + 1), value[0]);
-        case kCellBoolean:
-            if (available < 1) return QM_ERR_FORMAT;
-            return SetText(cell, value[0] ? "TRUE" : "FALSE");
-        case kCellError:
-            if (available < 1) return QM_ERR_FORMAT;
-            return SetText(cell, ErrorText(value[0]));
-        default:
-            return QM_ERR_FORMAT;
+    case kCellSmallInteger:
+        if (available < 2) return QM_ERR_FORMAT;
+        cell->value = static_cast<int16_t>(Read16(value));
+        return QM_OK;
+    case kCellInteger:
+        if (available < 4) return QM_ERR_FORMAT;
+        cell->value = Read32(value);
+        return QM_OK;
+    case kCellReal:
+        if (available < kExtendedNumberSize) return QM_ERR_FORMAT;
+        cell->value = ReadExtendedNumber(value);
+        return QM_OK;
+    case kCellText:
+        if (available < 1 || available - 1 < value[0]) return QM_ERR_FORMAT;
+        return SetCellText(cell, reinterpret_cast<const char*>(value + 1), value[0]);
+    case kCellBoolean:
+        if (available < 1) return QM_ERR_FORMAT;
+        return SetText(cell, value[0] ? "TRUE" : "FALSE");
+    case kCellError:
+        if (available < 1) return QM_ERR_FORMAT;
+        return SetText(cell, ErrorText(value[0]));
+    default:
+        return QM_ERR_FORMAT;
     }
 }
 
-int DecodeCell(const uint8_t* record, uint32_t available, CellNode* cell) {
+[[nodiscard]] int DecodeCell(const uint8_t* record, uint32_t available, CellNode* cell) {
     const uint8_t kind = record[kCellKindOffset];
     const uint8_t* value = record + kCellValueOffset;
     available -= kCellValueOffset;
@@ -87,7 +87,7 @@ public:
     SpreadsheetStorage(CellTables& tables, const StorageBlock& block) : tables_(tables), block_(block) {}
 
     [[nodiscard]] int Read() {
-        if (int code = CheckColumnTable(block_)) return code;
+        if (const int code = CheckColumnTable(block_); code != QM_OK) return code;
         const uint32_t highest_column = HighestColumn(block_);
         if (highest_column > kLastColumn) return QM_ERR_FORMAT;
         const uint32_t highest_row = HighestRow(block_);
@@ -117,15 +117,15 @@ public:
         for (uint32_t n = 0; position < block_.length; ++n) {
             const bool stored = n < column_total;
             if (stored) list.StartColumn(columns[n]);
-            if (int code = ReadColumn(&position, stored ? &list : nullptr)) return code;
+            if (const int code = ReadColumn(&position, stored ? &list : nullptr); code != QM_OK) return code;
         }
-        return 0;
+        return QM_OK;
     }
 
 private:
     [[nodiscard]] int ReadColumn(uint32_t* position, CellListBuilder* list) {
         ColumnRecord column;
-        if (int code = ReadColumnRecord(block_, position, &column)) return code;
+        if (const int code = ReadColumnRecord(block_, position, &column); code != QM_OK) return code;
         if (column.last_chunk < column.first_chunk) return QM_ERR_FORMAT;
         const uint32_t slots = column.last_chunk - column.first_chunk + 1u;
         if (slots > column.slot_capacity || slots > kMostChunksPerColumn) return QM_ERR_FORMAT;
@@ -133,15 +133,15 @@ private:
             if (!ChunkPresent(column, k)) continue;
             ChunkRecord chunk;
             bool column_ends = false;
-            if (int code = ReadChunkRecord(block_, position, &chunk, &column_ends)) return code;
+            if (const int code = ReadChunkRecord(block_, position, &chunk, &column_ends); code != QM_OK) return code;
             if (column_ends) break;
             if (list) {
-                if (int code = DecodeChunk(chunk, column.first_chunk + k, *list)) return code;
+                if (const int code = DecodeChunk(chunk, column.first_chunk + k, *list); code != QM_OK) return code;
             }
             // The cells that arrived whole are kept; the frame still broke off.
             if (chunk.cut_short) return QM_ERR_FORMAT;
         }
-        return 0;
+        return QM_OK;
     }
 
     [[nodiscard]] int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, CellListBuilder& list) {
@@ -159,14 +159,14 @@ private:
             if (!cell) return QM_ERR_NO_MEMORY;
             cell->row = static_cast<uint16_t>(chunk_number * kSlotsPerChunk + slot);
             cell->style = static_cast<int16_t>(Read16(record + kStyleOffset));
-            if (int code = DecodeCell(record, available, cell)) {
+            if (const int code = DecodeCell(record, available, cell); code != QM_OK) {
                 FreeCellNode(cell);
                 return code;
             }
             list.Append(cell);
             if (++counted == chunk.value_count) break;
         }
-        return 0;
+        return QM_OK;
     }
 
     CellTables& tables_;
@@ -174,16 +174,16 @@ private:
 };
 
 // Reads the zone's blocks; only the first spreadsheet zone stores cells.
-[[nodiscard]] int ReadZoneBlocks(FilterContext* context, CellTables& tables) {
+[[nodiscard]] ZoneResult ReadZoneBlocks(FilterContext* context, CellTables& tables) {
     ZoneBlockReader reader(context);
-    if (int code = reader.Allocate()) return code;
+    if (const int code = reader.Allocate(); code != QM_OK) return code;
     for (int number = 1; number <= kMostZoneBlocks; ++number) {
         int32_t length = 0;
-        if (int code = reader.ReadLength(&length)) return code;
-        if (int code = reader.ReadData(length, number == kStorageBlock)) return code;
+        if (const ZoneResult tag = reader.ReadLength(&length); !tag.InsideZone()) return tag;
+        if (const int code = reader.ReadData(length, number == kStorageBlock); code != QM_OK) return code;
         if (number != kStorageBlock || reader.data_length() == 0) continue;
         if (context->document_kind != kKindSpreadsheet || tables.first_spreadsheet_done) continue;
-        if (int code = SpreadsheetStorage(tables, reader.block()).Read()) return code;
+        if (const int code = SpreadsheetStorage(tables, reader.block()).Read(); code != QM_OK) return code;
     }
     return QM_ERR_FORMAT;
 }
@@ -192,12 +192,12 @@ private:
 
 // The zone makes the document a spreadsheet for as long as its cells are
 // read and written; the kind it replaced is kept for the write phase.
-int ReadSpreadsheetZone(FilterContext* context, const ZoneEntry&) {
+ZoneResult ReadSpreadsheetZone(FilterContext* context, const ZoneEntry&) {
     CellTables& tables = TablesOf(context);
     if (tables.spreadsheet_zone_order == 0) tables.spreadsheet_zone_order = ++tables.zone_order_counter;
     if (!tables.first_spreadsheet_done) tables.saved_document_kind = context->document_kind;
     context->document_kind = kKindSpreadsheet;
-    const int result = ReadZoneBlocks(context, tables);
+    const ZoneResult result = ReadZoneBlocks(context, tables);
     tables.first_spreadsheet_done = 1;
     return result;
 }

@@ -40,7 +40,7 @@ uint32_t RecordLength(const StorageBlock& block, uint32_t position, uint32_t sho
 int CheckColumnTable(const StorageBlock& block) {
     if (block.length < kFirstColumnRecord) return QM_ERR_FORMAT;
     if (static_cast<uint32_t>(Read32(block.bytes + kColumnTableSizeOffset)) != kColumnTableSize) return QM_ERR_FORMAT;
-    return IsTag(block.bytes + kColumnTableTagOffset, "CTAB") ? 0 : QM_ERR_FORMAT;
+    return IsTag(block.bytes + kColumnTableTagOffset, "CTAB") ? QM_OK : QM_ERR_FORMAT;
 }
 
 uint16_t HighestColumn(const StorageBlock& block) { return Read16(block.bytes + kHighestColumnOffset); }
@@ -59,7 +59,7 @@ int ReadColumnRecord(const StorageBlock& block, uint32_t* position, ColumnRecord
     record->slot_capacity = (length - kColumnRecordHeader) / 4;
     record->slots = bytes + kColumnRecordHeader;
     *position += length;
-    return 0;
+    return QM_OK;
 }
 
 bool ChunkPresent(const ColumnRecord& record, uint32_t slot) { return Read32(record.slots + slot * 4) != 0; }
@@ -69,7 +69,7 @@ int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* 
     if (*position <= block.length && block.length - *position >= kRecordHeader &&
         IsTag(block.bytes + *position + 4, "COLM")) {
         *column_ends = true;
-        return 0;
+        return QM_OK;
     }
     uint32_t length = RecordLength(block, *position, kChunkRecordHeader);
     chunk->cut_short = false;
@@ -85,7 +85,7 @@ int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* 
     chunk->value_count = Read16(bytes + kValueCountOffset);
     if (chunk->value_count > kSlotsPerChunk) return QM_ERR_FORMAT;
     *position += length;
-    return 0;
+    return QM_OK;
 }
 
 const uint8_t* ChunkValue(const ChunkRecord& chunk, uint32_t slot, uint32_t* available, bool* out_of_range) {

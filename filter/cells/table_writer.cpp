@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] int Run() {
         if (table_.document_kind == kDocumentDatabase && table_.field_count > 0) {
-            if (int code = WriteHeader()) return code;
+            if (const int code = WriteHeader(); code != QM_OK) return code;
         }
         return WriteRows();
     }
@@ -53,22 +53,22 @@ private:
     // Hands one piece to the sink; the first piece of a table that follows
     // another starts a new line.
     [[nodiscard]] int Emit(const char* bytes, int32_t length) {
-        if (length <= 0) return 0;
-        if (table_.after_other_table && !wrote_something_ && sink_.write(sink_.target, "\n", 1) <= 0) {
+        if (length <= 0) return QM_OK;
+        if (table_.after_other_table && !wrote_something_ && sink_.write(sink_.target, "\n", 1) != QM_OK) {
             return QM_ERR_FORMAT;
         }
-        if (sink_.write(sink_.target, bytes, length) <= 0) return QM_ERR_FORMAT;
+        if (sink_.write(sink_.target, bytes, length) != QM_OK) return QM_ERR_FORMAT;
         wrote_something_ = true;
-        return 0;
+        return QM_OK;
     }
 
     [[nodiscard]] int Reserve(uint32_t size) {
-        if (size <= capacity_) return 0;
+        if (size <= capacity_) return QM_OK;
         void* grown = CdrResize(buffer_, size);
         if (!grown) return QM_ERR_NO_MEMORY;
         buffer_ = static_cast<char*>(grown);
         capacity_ = size;
-        return 0;
+        return QM_OK;
     }
 
     // Appends text at length in quotes when texts are quoted, a quote inside
@@ -86,7 +86,8 @@ private:
     }
 
     [[nodiscard]] int WriteHeader() {
-        if (int code = Reserve(static_cast<uint32_t>(table_.field_count) * (2 * kMaxFieldNameLength + 3) + 1))
+        if (const int code = Reserve(static_cast<uint32_t>(table_.field_count) * (2 * kMaxFieldNameLength + 3) + 1);
+            code != QM_OK)
             return code;
         int32_t length = 0;
         for (int32_t i = 0; i < table_.field_count; ++i) {
@@ -114,7 +115,7 @@ private:
             for (int c = 0; c < column_end; ++c) {
                 if (cursors[c] && cursors[c]->row < row) row = cursors[c]->row;
             }
-            if (row >= table_.row_count) return 0;
+            if (row >= table_.row_count) return QM_OK;
             for (int c = 0; c < column_end; ++c) {
                 const CellNode* cell = cursors[c];
                 if (!cell || cell->row != row) continue;
@@ -123,7 +124,7 @@ private:
                     GatherPrefix(prefix, cell->row, c);
                     previous_row_ = cell->row;
                     previous_column_ = c;
-                    if (int code = WriteCell(*cell, c, prefix)) return code;
+                    if (const int code = WriteCell(*cell, c, prefix); code != QM_OK) return code;
                 }
                 cursors[c] = cell->next_in_column;
             }
@@ -192,13 +193,13 @@ private:
     // caller chose) goes out alone first. When the cell cannot be written,
     // its prefix still is, and the error is returned.
     [[nodiscard]] int WriteCell(const CellNode& cell, int column, Prefix& prefix) {
-        if (int code = prefix.code()) return code;
+        if (const int code = prefix.code(); code != QM_OK) return code;
         if (!prefix.IsAscii()) {
-            if (int code = prefix.Finish()) return code;
+            if (const int code = prefix.Finish(); code != QM_OK) return code;
         }
         int32_t length = 0;
-        if (int code = BuildCellText(cell, column, prefix, &length)) {
-            if (int emitted = prefix.Finish()) return emitted;
+        if (const int code = BuildCellText(cell, column, prefix, &length); code != QM_OK) {
+            if (const int emitted = prefix.Finish(); emitted != QM_OK) return emitted;
             return code;
         }
         return Emit(buffer_, length);
@@ -212,21 +213,21 @@ private:
             int style = database && column < table_.field_count ? table_.fields[column].format_number : cell.style;
             char formatted[kFormattedValueCapacity];
             ValueToFormat value{cell.value, cell.kind, database, quoted_};
-            if (int code = FormatValue(value, LookUpCellFormat(table_.formats, style), formatted)) return code;
+            if (const int code = FormatValue(value, LookUpCellFormat(table_.formats, style), formatted); code != QM_OK) return code;
             const uint32_t formatted_length = static_cast<uint32_t>(std::strlen(formatted));
-            if (int code = Reserve(static_cast<uint32_t>(start) + formatted_length)) return code;
+            if (const int code = Reserve(static_cast<uint32_t>(start) + formatted_length); code != QM_OK) return code;
             std::memcpy(buffer_, prefix.text(), static_cast<size_t>(start));
             std::memcpy(buffer_ + start, formatted, formatted_length);
             *length = start + static_cast<int32_t>(formatted_length);
-            return 0;
+            return QM_OK;
         }
         if (!IsTextKind(cell.kind) || !cell.text) return QM_ERR_FORMAT;
         const uint32_t text_length = static_cast<uint32_t>(std::strlen(cell.text));
-        if (int code = Reserve(static_cast<uint32_t>(start) + 2 * text_length + 3)) return code;
+        if (const int code = Reserve(static_cast<uint32_t>(start) + 2 * text_length + 3); code != QM_OK) return code;
         std::memcpy(buffer_, prefix.text(), static_cast<size_t>(start));
         // Carriage returns in a cell would break the line structure of the table.
         *length = AppendText(start, cell.text, text_length, true);
-        return 0;
+        return QM_OK;
     }
 
     const TableToWrite& table_;
@@ -246,7 +247,7 @@ private:
 int WriteTable(const TableToWrite& table, const TextSink& sink, bool* wrote_something) {
     if (table.document_kind != kDocumentSpreadsheet && table.document_kind != kDocumentDatabase) {
         *wrote_something = false;
-        return 0;
+        return QM_OK;
     }
     TableWriter writer(table, sink);
     int code = writer.Run();

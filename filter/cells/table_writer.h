@@ -12,7 +12,7 @@
 
 namespace cells {
 
-// Where the text goes. write returns a positive count on success.
+// Where the text goes. write gives 0, or an error when the text did not go out.
 struct TextSink {
     void* target;
     int32_t (*write)(void* target, const char* bytes, int32_t length);

@@ -83,23 +83,37 @@ private:
 
 constexpr int kSignificantDigits = 11;
 constexpr int kFractionDigits = 11;
+// Room for any double printed with 11 digits after the point below 1e15, or
+// with 11 significant digits and an exponent.
+constexpr size_t kPrintedCapacity = 48;
+using PrintedNumber = char[kPrintedCapacity];
+// A plain number keeps this many characters of its "%.11f" text: its
+// significant digits and the point when above 1, and one more (the leading
+// "0") at 1 or below.
+constexpr int kKeptCharactersAboveOne = 13;
+constexpr int kKeptCharactersAtMostOne = 14;
+static_assert(kKeptCharactersAtMostOne < static_cast<int>(kPrintedCapacity));
+// "e", a sign and the digits of any int, and the terminating zero.
+constexpr size_t kExponentCapacity = 16;
+using ExponentText = char[kExponentCapacity];
 
 // The value printed as "%.11g" or "%.11f" would print it, NUL-terminated;
 // the magnitudes printed here are never negative.
-void PrintNumber(double magnitude, std::chars_format form, int precision, char (&printed)[48]) {
+void PrintNumber(double magnitude, std::chars_format form, int precision, PrintedNumber& printed) {
     const std::to_chars_result end = std::to_chars(printed, printed + sizeof printed - 1, magnitude, form, precision);
     *end.ptr = '\0';
 }
 
 // "%.11g" with the exponent written with two digits (three from 100 on),
 // whatever the C library's habit; infinities as "inf".
-void PrintSignificant(double magnitude, char* exponent_out, WorkingText& mantissa) {
-    char printed[48];
+void PrintSignificant(double magnitude, ExponentText& exponent_out, WorkingText& mantissa) {
+    PrintedNumber printed;
     PrintNumber(magnitude, std::chars_format::general, kSignificantDigits, printed);
     char* e = std::strchr(printed, 'e');
     exponent_out[0] = '\0';
     if (e) {
         // to_chars writes at least two exponent digits, as wanted.
+        assert(std::strlen(e) < kExponentCapacity && "an exponent longer than any double has");
         std::memcpy(exponent_out, e, std::strlen(e) + 1);
         *e = '\0';
     }
@@ -107,14 +121,15 @@ void PrintSignificant(double magnitude, char* exponent_out, WorkingText& mantiss
 }
 
 // "e+N" or "e-N" for the scientific form's exponent suffix.
-void PrintExponent(char sign, int value, char* exponent) {
+void PrintExponent(char sign, int value, ExponentText& exponent) {
     exponent[0] = 'e';
     exponent[1] = sign;
-    *std::to_chars(exponent + 2, exponent + 15, value).ptr = '\0';
+    // The last place stays for the terminating zero.
+    *std::to_chars(exponent + 2, exponent + kExponentCapacity - 1, value).ptr = '\0';
 }
 
 // Scientific form from a plain decimal text: one leading digit.
-void Normalise(WorkingText& text, char* exponent) {
+void Normalise(WorkingText& text, ExponentText& exponent) {
     int point = text.Point();
     int integer_digits = point < 0 ? text.length() : point;
     if (integer_digits >= 2) {
@@ -152,29 +167,29 @@ void ApplyDecimals(WorkingText& text, int decimals, bool keep_trailing_point) {
     if (!keep_trailing_point && text.back() == '.') text.Truncate(text.length() - 1);
 }
 
-int FormatNumber(double value, const CellFormat& format, int kind, WorkingText& text) {
+[[nodiscard]] int FormatNumber(double value, const CellFormat& format, int kind, WorkingText& text) {
     double magnitude = std::fabs(value);
     if (kind == kFormatPercent) magnitude *= 100;
     // The exponent is kept apart so that the decimals apply to the digits only.
-    char exponent[16] = "";
+    ExponentText exponent = "";
 
     if (!(magnitude < kPrecisionLimit)) {
         if (kind == kFormatFixed) {
             text.Assign("#Precision!");
-            return 0;
+            return QM_OK;
         }
         PrintSignificant(magnitude, exponent, text);
     } else if (magnitude < kZeroLimit) {
         text.Assign("0");
         if (kind == kFormatScientific) PrintExponent('+', 0, exponent);
     } else {
-        char printed[48];
+        PrintedNumber printed;
         PrintNumber(magnitude, std::chars_format::fixed, kFractionDigits, printed);
         int integer_digits = static_cast<int>(std::strchr(printed, '.') - printed);
         if (integer_digits > kMaxIntegerDigits) {
             printed[integer_digits] = '\0';  // the fraction is dropped, not rounded
         } else {
-            printed[magnitude > 1 ? 13 : 14] = '\0';
+            printed[magnitude > 1 ? kKeptCharactersAboveOne : kKeptCharactersAtMostOne] = '\0';
             size_t length = std::strlen(printed);
             while (printed[length - 1] == '0') printed[--length] = '\0';
             if (printed[length - 1] == '.') printed[--length] = '\0';
@@ -197,77 +212,77 @@ int FormatNumber(double value, const CellFormat& format, int kind, WorkingText& 
             text.Insert(0, "-", 1);
         }
     }
-    return text.overflowed() ? QM_ERR_FORMAT : 0;
+    return text.overflowed() ? QM_ERR_FORMAT : QM_OK;
 }
 
-int FormatDate(double value, int kind, WorkingText& text) {
+[[nodiscard]] int FormatDate(double value, int kind, WorkingText& text) {
     DateParts d;
-    if (int code = ComputeDateParts(value, &d)) return code;
+    if (const int code = ComputeDateParts(value, &d); code != QM_OK) return code;
     namespace jp = japanese;
     int era_year = d.year_in_century - jp::kEraBases[d.era];
     if (era_year < 0) era_year += 100;
 
     char printed[96];
     switch (kind) {
-        case kFormatDateShort:
-            std::snprintf(printed, sizeof printed, "%02i.%2i.%2i", d.year_in_century, d.month, d.day);
-            break;
-        case kFormatDateLong:
-        case kFormatDateLongAlike:
-            std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
-                          jp::kDay);
-            break;
-        case kFormatDateLongShortWeekday:
-        case kFormatDateLongFullWeekday:
-            std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s %s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
-                          jp::kDay,
-                          kind == kFormatDateLongShortWeekday ? jp::kShortWeekdays[d.weekday]
-                                                              : jp::kFullWeekdays[d.weekday]);
-            break;
-        case kFormatDateEraLetter:
-            std::snprintf(printed, sizeof printed, "%s%i.%2i.%2i", jp::kEraLetters[d.era], era_year, d.month, d.day);
-            break;
-        case kFormatDateEra:
-            std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s", jp::kEraNames[d.era], era_year, jp::kYear,
-                          d.month, jp::kMonth, d.day, jp::kDay);
-            break;
-        case kFormatDateEraShortWeekday:
-        case kFormatDateEraFullWeekday:
-            std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s %s", jp::kEraNames[d.era], era_year, jp::kYear,
-                          d.month, jp::kMonth, d.day, jp::kDay,
-                          kind == kFormatDateEraShortWeekday ? jp::kShortWeekdays[d.weekday]
-                                                             : jp::kFullWeekdays[d.weekday]);
-            break;
-        case kFormatTime12:
-            std::snprintf(printed, sizeof printed, "%i:%02i%s", d.hour12, d.minute, d.meridiem);
-            break;
-        case kFormatTime12Seconds:
-            std::snprintf(printed, sizeof printed, "%i:%02i:%02i%s", d.hour12, d.minute, d.second, d.meridiem);
-            break;
-        case kFormatTime24:
-            std::snprintf(printed, sizeof printed, "%i:%02i", d.hour, d.minute);
-            break;
-        default:  // kFormatTime24Seconds
-            std::snprintf(printed, sizeof printed, "%i:%02i:%02i", d.hour, d.minute, d.second);
-            break;
+    case kFormatDateShort:
+        std::snprintf(printed, sizeof printed, "%02i.%2i.%2i", d.year_in_century, d.month, d.day);
+        break;
+    case kFormatDateLong:
+    case kFormatDateLongAlike:
+        std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
+                      jp::kDay);
+        break;
+    case kFormatDateLongShortWeekday:
+    case kFormatDateLongFullWeekday:
+        std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s %s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
+                      jp::kDay,
+                      kind == kFormatDateLongShortWeekday ? jp::kShortWeekdays[d.weekday]
+                                                          : jp::kFullWeekdays[d.weekday]);
+        break;
+    case kFormatDateEraLetter:
+        std::snprintf(printed, sizeof printed, "%s%i.%2i.%2i", jp::kEraLetters[d.era], era_year, d.month, d.day);
+        break;
+    case kFormatDateEra:
+        std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s", jp::kEraNames[d.era], era_year, jp::kYear,
+                      d.month, jp::kMonth, d.day, jp::kDay);
+        break;
+    case kFormatDateEraShortWeekday:
+    case kFormatDateEraFullWeekday:
+        std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s %s", jp::kEraNames[d.era], era_year, jp::kYear,
+                      d.month, jp::kMonth, d.day, jp::kDay,
+                      kind == kFormatDateEraShortWeekday ? jp::kShortWeekdays[d.weekday]
+                                                         : jp::kFullWeekdays[d.weekday]);
+        break;
+    case kFormatTime12:
+        std::snprintf(printed, sizeof printed, "%i:%02i%s", d.hour12, d.minute, d.meridiem);
+        break;
+    case kFormatTime12Seconds:
+        std::snprintf(printed, sizeof printed, "%i:%02i:%02i%s", d.hour12, d.minute, d.second, d.meridiem);
+        break;
+    case kFormatTime24:
+        std::snprintf(printed, sizeof printed, "%i:%02i", d.hour, d.minute);
+        break;
+    default:  // kFormatTime24Seconds
+        std::snprintf(printed, sizeof printed, "%i:%02i:%02i", d.hour, d.minute, d.second);
+        break;
     }
     text.Assign(printed);
-    return text.overflowed() ? QM_ERR_FORMAT : 0;
+    return text.overflowed() ? QM_ERR_FORMAT : QM_OK;
 }
 
 // Database fields keep numbers, dates and times apart whatever format they were given.
 int EffectiveKind(int format_kind, int cell_kind, bool in_database) {
     if (!in_database) return format_kind;
     switch (cell_kind) {
-        case kCellVariantNumber:
-        case kCellCalculatedNumber:
-            return format_kind >= kFormatDateShort ? kFormatGeneral : format_kind;
-        case kCellDate:
-            return format_kind <= kFormatFixed ? kFormatDateShort : format_kind;
-        case kCellTime:
-            return format_kind <= kFormatDateLast ? kFormatTime12 : format_kind;
-        default:
-            return format_kind;
+    case kCellVariantNumber:
+    case kCellCalculatedNumber:
+        return format_kind >= kFormatDateShort ? kFormatGeneral : format_kind;
+    case kCellDate:
+        return format_kind <= kFormatFixed ? kFormatDateShort : format_kind;
+    case kCellTime:
+        return format_kind <= kFormatDateLast ? kFormatTime12 : format_kind;
+    default:
+        return format_kind;
     }
 }
 
@@ -292,7 +307,7 @@ int FormatValue(const ValueToFormat& value, const CellFormat& format, char (&out
     end += text.length();
     if (value.quoted) *end++ = '"';
     *end = '\0';
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

@@ -6,15 +6,15 @@
 
 namespace cells {
 
-int ZoneBlockReader::Allocate() { return buffer_.Allocate(kWorkBufferSize) ? 0 : QM_ERR_NO_MEMORY; }
+int ZoneBlockReader::Allocate() { return buffer_.Allocate(kWorkBufferSize) ? QM_OK : QM_ERR_NO_MEMORY; }
 
-int ZoneBlockReader::ReadLength(int32_t* length) {
+ZoneResult ZoneBlockReader::ReadLength(int32_t* length) {
     block_length_ = 4;
     cut_short_ = false;
     if (ReadBytes(context_, buffer_.data(), 4) < 4) return QM_ERR_FORMAT;
-    if (int tag = ZoneTagResult(context_, buffer_.data())) return tag;
+    if (const ZoneEnd tag = ZoneTagAt(context_, buffer_.data()); tag != ZoneEnd::None) return tag;
     *length = Read32(buffer_.data());
-    return 0;
+    return QM_OK;
 }
 
 int ZoneBlockReader::ReadData(int32_t length, bool counts_own_word) {
@@ -28,7 +28,7 @@ int ZoneBlockReader::ReadData(int32_t length, bool counts_own_word) {
     if (got < 0) return QM_ERR_NO_MEMORY;
     block_length_ = 4 + static_cast<uint32_t>(got);
     cut_short_ = got < length;
-    return 0;
+    return QM_OK;
 }
 
 }  // namespace cells

@@ -9,6 +9,7 @@
 #include "filter/cells/storage_block.h"
 #include "filter/core/cdr_array.h"
 #include "filter/core/context.h"
+#include "filter/core/zone_reader.h"
 
 namespace cells {
 
@@ -21,9 +22,9 @@ public:
 
     // 0 or 12.
     [[nodiscard]] int Allocate();
-    // 0 with the block's length word, NextZone or ZonesEnd at a tag, 3000 on
-    // a failed read.
-    [[nodiscard]] int ReadLength(int32_t* length);
+    // Inside the zone with the block's length word, NextZone or ZonesEnd at
+    // a tag, 3000 on a failed read.
+    ZoneResult ReadLength(int32_t* length);
     // Reads the block's data: length bytes, or length - 4 for a block whose
     // length counts its own word. 0, 12 or 3000. A short read keeps what arrived.
     [[nodiscard]] int ReadData(int32_t length, bool counts_own_word);

@@ -9,9 +9,10 @@
 #include "contracts/merrow.h"
 #include "contracts/records.h"
 
-namespace cells {
-struct CellTables;
-}
+struct ZoneReader;
+
+// State slots the zone readers may keep through an extraction.
+inline constexpr uint8_t kMostReaderStates = 4;
 
 // Bits of FilterContext::context_flags.
 inline constexpr uint32_t kStartOfOutput = 0x04;  // the first conversion of the output has been made
@@ -37,10 +38,13 @@ struct FilterContext {
     int32_t converter_source_id;  // the source set's id for CdrLoadInput
     void* conversion_input;
     uint32_t conversion_input_size;
-    uint8_t document_kind;        // a spreadsheet zone sets 2 (the cell readers keep the kind it replaced)
+    uint8_t document_kind;        // a spreadsheet zone sets 2 (its reader keeps the kind it replaced)
     uint8_t header_flag;          // 1 once the first four header bytes were read
     uint8_t header_version;       // byte 0 of the document
     uint32_t bytes_written;       // converted output bytes, nested ones included when budgets are shared
+    // The caller's output refused a write (a nested extraction's included):
+    // text is missing, so the call fails whatever else was decided.
+    uint8_t output_refused;
     CdrFile input_file;
     CdrFile output_file;
     CdrLog log;
@@ -52,10 +56,11 @@ struct FilterContext {
     const ExtractReport* caller_report;
     uint32_t context_flags;
 
-    // What the spreadsheet and database readers gather; only filter/cells looks inside.
-    cells::CellTables* cell_tables;
-    int32_t style_map_count;
-    uint16_t* style_map;  // value by style index, built from the "STYL" block
+    // The zone readers of this extraction and what they gather, by their
+    // state slot; only the reader that owns a state looks inside.
+    const ZoneReader* zone_readers;
+    uint32_t zone_reader_count;
+    void* reader_states[kMostReaderStates];
 
     MerrowStream stream;  // stream export only
     int32_t stream_mode;
@@ -73,8 +78,9 @@ struct FilterContext {
     return HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT | QM_FLAG_SHARE_BUDGET);
 }
 
-// 0 or 12; on failure nothing stays allocated and *context is null.
-[[nodiscard]] int CreateContext(FilterContext** context);
+// 0 or 12, with the readers' states made; on failure nothing stays
+// allocated and *context is null. readers must outlive the context.
+[[nodiscard]] int CreateContext(FilterContext** context, const ZoneReader* readers, uint32_t reader_count);
 void ReleaseContext(FilterContext* context);
 
 #endif

@@ -11,6 +11,7 @@
 #include "filter/core/guards.h"
 #include "filter/core/header.h"
 #include "filter/core/output.h"
+#include "filter/zone_readers.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CloseDebugLog(FilterContext* context) {
 
 [[nodiscard]] int CreateTextContext(ContextGuard& context, const char* source_path, const ExtractOptions* options,
                                     const ExtractReport* report, void* callback_argument) {
-    if (const int result = context.Create(); result != QM_OK) return result;
+    if (const int result = context.Create(AllZoneReaders()); result != QM_OK) return result;
     CopyPath(context->source_path, source_path);
     context->options = options;
     context->caller_report = report;
@@ -128,7 +129,9 @@ int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream s
     CloseDebugLog(context.get());
 
     if (result == QM_OK && NothingProduced(context.get())) result = QM_ERR_NO_TEXT;
-    return SettleLimit(context.get(), result);
+    // As for a file: text the stream refused fails the call, whatever a reader
+    // made of the refusal.
+    return context->output_refused ? QM_ERR_FORMAT : SettleLimit(context.get(), result);
 }
 
 int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options, DocProperties* properties,
@@ -136,7 +139,7 @@ int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options, 
     if (!FitsPathField(source_path) || options == nullptr || properties == nullptr || report == nullptr)
         return QM_ERR_FORMAT;
     ContextGuard context;
-    if (const int result = context.Create(); result != QM_OK) return result;
+    if (const int result = context.Create(AllZoneReaders()); result != QM_OK) return result;
     CopyPath(context->source_path, source_path);
     context->options = options;
     context->caller_report = report;

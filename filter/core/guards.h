@@ -4,6 +4,7 @@
 
 #include "contracts/caldrun.h"
 #include "filter/core/context.h"
+#include "filter/core/zone_reader.h"
 
 // Releases the context (through Caldrun's allocator, like everything in it)
 // when the export returns.
@@ -15,7 +16,9 @@ public:
     ~ContextGuard() { ReleaseContext(context_); }
 
     // 0 or 12, as CreateContext.
-    [[nodiscard]] int Create() { return CreateContext(&context_); }
+    [[nodiscard]] int Create(const ZoneReaderList& readers) {
+        return CreateContext(&context_, readers.data(), static_cast<uint32_t>(readers.size()));
+    }
 
     FilterContext* get() const { return context_; }
     FilterContext* operator->() const { return context_; }

@@ -37,10 +37,60 @@ enum HeaderStep : int {
     kStepTotalTable4 = 44,      // the last step
 };
 
-// Bytes read by steps 0 to 26 (file offsets 0 to 341); step 27 starts at 342.
-constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {4, 4, 22, 20, 37, 1, 12, 2, 3, 7, 36, 94, 21, 1,
-                                                           15, 1, 8, 3, 7, 2, 2, 3, 21, 5, 9, 1, 1};
-constexpr int32_t kKindOffsetInStep = 14;
+// Bytes read by steps 0 to 26, the fields of fixed size (file offsets 0 to
+// 341), by the names the program gives them; a gap is a field without one.
+// The filter uses only the version, the signature and the kind; the other
+// fields are read past, each as one step.
+constexpr int32_t kVersionLength = 4;
+constexpr int32_t kSignatureLength = 4;
+constexpr int32_t kGapAfterSignature = 22;
+constexpr int32_t kPageSetLength = 20;
+constexpr int32_t kGapAfterPageSet = 37;
+constexpr int32_t kDispMPageLength = 1;
+constexpr int32_t kGapAfterDispMPage = 12;
+constexpr int32_t kStartPnLength = 2;
+constexpr int32_t kGapAfterStartPn = 3;
+constexpr int32_t kRlUnitLength = 7;
+constexpr int32_t kGapAfterRlUnit = 36;
+constexpr int32_t kRep20Length = 94;
+constexpr int32_t kGapAfterRep20 = 21;
+constexpr int32_t kAutoSplChkLength = 1;
+constexpr int32_t kKindStepLength = 15;  // a gap whose last byte is the kind
+constexpr int32_t kGrphModeLength = 1;
+constexpr int32_t kGapAfterGrphMode = 8;
+constexpr int32_t kDateTypeLength = 3;
+constexpr int32_t kGapAfterDateType = 7;
+constexpr int32_t kCtrlCodeLength = 2;
+constexpr int32_t kGapAfterCtrlCode = 2;
+constexpr int32_t kWordWrapLength = 3;
+constexpr int32_t kGapAfterWordWrap = 21;
+constexpr int32_t kFmPosLength = 5;
+constexpr int32_t kGapAfterFmPos = 9;
+constexpr int32_t kHvLength = 1;
+constexpr int32_t kGapAfterHv = 1;
+constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {
+    kVersionLength,   kSignatureLength,   kGapAfterSignature, kPageSetLength,    kGapAfterPageSet,  kDispMPageLength,
+    kGapAfterDispMPage, kStartPnLength,   kGapAfterStartPn,   kRlUnitLength,     kGapAfterRlUnit,   kRep20Length,
+    kGapAfterRep20,   kAutoSplChkLength,  kKindStepLength,    kGrphModeLength,   kGapAfterGrphMode, kDateTypeLength,
+    kGapAfterDateType, kCtrlCodeLength,   kGapAfterCtrlCode,  kWordWrapLength,   kGapAfterWordWrap, kFmPosLength,
+    kGapAfterFmPos,   kHvLength,          kGapAfterHv};
+constexpr int32_t kKindOffsetInStep = kKindStepLength - 1;
+
+// File offset at which a fixed step starts.
+constexpr int32_t OffsetOfStep(int step) {
+    int32_t offset = 0;
+    for (int earlier = 0; earlier < step; ++earlier) offset += kFixedStepLengths[earlier];
+    return offset;
+}
+static_assert(OffsetOfStep(kStepKind) + kKindOffsetInStep == 278, "the document kind stands at file offset 278");
+static_assert(OffsetOfStep(kStepLastFixed + 1) == 342, "the title record starts at file offset 342");
+
+// Lengths of the steps after the fixed fields, set by the step before.
+constexpr int32_t kShortWordLength = 2;          // a 16-bit size or word
+constexpr int32_t kLongWordLength = 4;           // a 32-bit size or word
+constexpr int32_t kAfterFilledTable3Length = 26;  // after a last Table3 that is not empty
+constexpr int32_t kBeforeTotalsLength = 20;
+constexpr int32_t kTotalTable4Length = 324;
 constexpr uint8_t kCurrentHeaderVersion = 6;  // only version-6 headers are laid out as the steps read them
 constexpr uint8_t kHighestKind = 5;
 constexpr int32_t kLongestStep = 8192;
@@ -54,7 +104,7 @@ struct HeaderWalk {
     Reader reader;
     DocProperties* properties;  // Properties only
     WorkBuffer buffer;
-    int32_t next_length = 4;
+    int32_t next_length = kVersionLength;
     int result = QM_OK;
 };
 
@@ -123,7 +173,7 @@ void ProcessFixedStep(HeaderWalk& walk, int step) {
     if (step < kStepLastFixed)
         walk.next_length = kFixedStepLengths[step + 1];
     else
-        walk.next_length = PropertiesEndAfterFixedFields(walk) ? 0 : 2;
+        walk.next_length = PropertiesEndAfterFixedFields(walk) ? 0 : kShortWordLength;
 }
 
 // Processes the bytes of one step and sets the length of the next.
@@ -138,7 +188,7 @@ void ProcessStep(HeaderWalk& walk, int step) {
     case kStepTitleRecord: {
         const int32_t size = Read16(bytes);
         walk.result = SkipSized(walk, size);
-        walk.next_length = size != 0 ? 2 : 4;
+        walk.next_length = size != 0 ? kShortWordLength : kLongWordLength;
         return;
     }
     case kStepSecondTitle:
@@ -146,20 +196,20 @@ void ProcessStep(HeaderWalk& walk, int step) {
             walk.result = Read16(bytes) != 0 ? ReadShortString(walk, SlotOfStep(walk.properties, step)) : QM_OK;
         else
             walk.result = SkipSized(walk, Read16(bytes));
-        walk.next_length = 4;
+        walk.next_length = kLongWordLength;
         return;
     case kStepClassRecord: case kStepDescriptionRecord: case kStepAuthorRecord: case kStepVersionRecord:
     case kStepKeywordRecord:
         if (Read32(bytes) != 0)
             walk.result = ReadShortString(walk, properties ? SlotOfStep(walk.properties, step) : nullptr);
-        walk.next_length = properties && step == kStepKeywordRecord ? 0 : 4;
+        walk.next_length = properties && step == kStepKeywordRecord ? 0 : kLongWordLength;
         return;
     case kStepDatabasePath: case kStepPrintTable: case kStepFirstTable3: case kStepSecondTable3:
         walk.result = SkipSized(walk, Read32(bytes));
-        walk.next_length = 4;
+        walk.next_length = kLongWordLength;
         return;
     case kStepUnnamedWord:
-        walk.next_length = 4;
+        walk.next_length = kLongWordLength;
         return;
     case kStepKeywordTable: {
         // An empty table is the size word alone.
@@ -168,18 +218,18 @@ void ProcessStep(HeaderWalk& walk, int step) {
             walk.result = QM_ERR_FORMAT;
         else if (size != 0)
             walk.result = SkipSized(walk, size + kKeywordTableExtra);
-        walk.next_length = 4;
+        walk.next_length = kLongWordLength;
         return;
     }
     case kStepLastTable3: {
         const int32_t size = Read32(bytes);
         walk.result = SkipSized(walk, size);
-        walk.next_length = size != 0 ? 26 : 4;
+        walk.next_length = size != 0 ? kAfterFilledTable3Length : kLongWordLength;
         return;
     }
-    case kStepAfterTables: walk.next_length = 2; return;
-    case kStepTextObjectDsets: walk.next_length = 20; return;
-    case kStepBeforeTotals: walk.next_length = 324; return;
+    case kStepAfterTables: walk.next_length = kShortWordLength; return;
+    case kStepTextObjectDsets: walk.next_length = kBeforeTotalsLength; return;
+    case kStepBeforeTotals: walk.next_length = kTotalTable4Length; return;
     default: walk.next_length = 0; return;  // kStepTotalTable4 ends the header
     }
 }

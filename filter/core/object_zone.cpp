@@ -65,13 +65,14 @@ constexpr int32_t kShortestEmbeddedRecord = 24;
     if (HasOptionFlags(context, QM_FLAG_REFUSE_EMBEDDED)) return QM_ERR_STOPPED_BY_OLE;
     const int32_t document_length = record_length - kShortestEmbeddedRecord;
     if (!HasOptionFlags(context, QM_FLAG_EXTRACT_EMBEDDED)) return SkipBytes(context, document_length);
-    const int result = ExtractEmbedded(buffer, document_length, context);
-    return result == QM_OK ? QM_OK : SettleEmbeddedFailure(context, result, zone_ends);
+    const EmbeddedResult extracted = ExtractEmbedded(buffer, document_length, context);
+    if (extracted.code == QM_OK || !extracted.of_embedded) return extracted.code;
+    return SettleEmbeddedFailure(context, extracted.code, zone_ends);
 }
 
 }  // namespace
 
-int ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
+ZoneResult ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
     const uint32_t object_count = Read16(entry.bytes + kEntryObjectCountOffset);
     const uint32_t object_size = Read16(entry.bytes + kEntryObjectSizeOffset);
     WorkBuffer buffer;
@@ -90,7 +91,10 @@ int ReadObjectZone(FilterContext* context, const ZoneEntry& entry) {
     for (uint32_t k = 0; k < object_count; ++k) {
         uint8_t word[4];
         if (ReadBytes(context, word, 4) < 4) return QM_ERR_FORMAT;
-        if (IsTag(word, "DSET")) return ++context->dset_counter <= context->zone_count ? NextZone : QM_ERR_FORMAT;
+        if (IsTag(word, "DSET")) {
+            if (++context->dset_counter > context->zone_count) return QM_ERR_FORMAT;
+            return ZoneEnd::NextZone;
+        }
         if (SkipBytes(context, Read32(word)) != QM_OK) return QM_ERR_FORMAT;
         while (k + 1 < object_count && actions[k] != kEmbeddedDocument && actions[k] != kSkipOneBlock &&
                actions[k] != kObjectWithoutData)

@@ -16,9 +16,9 @@
 // converted length; 0 or 3000.
 [[nodiscard]] int ConvertText(FilterContext* context, const void* bytes, int32_t length);
 
-// Converts and writes size * count bytes. A positive count on success; 0 when
-// the conversion or the write failed; -1 once the output limit was crossed
-// (the text up to the limit has been written and the limit marker is set).
+// Converts and writes size * count bytes. 0; 3000 when the conversion or the
+// write failed; 3005 once the output limit was crossed (the text up to the
+// limit has been written and the limit marker is set).
 [[nodiscard]] int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count);
 
 // The one place where the output is finished, right before a file output is

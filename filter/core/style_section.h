@@ -1,5 +1,6 @@
 // The style section after the zone list: the style map that number formats
-// are looked up in and, for spreadsheets and databases, the cell formats.
+// are looked up in and, for spreadsheets and databases, the cell formats,
+// both kept by the cell readers.
 #ifndef QM_FILTER_CORE_STYLE_SECTION_H
 #define QM_FILTER_CORE_STYLE_SECTION_H
 
@@ -7,10 +8,9 @@
 
 #include "filter/core/context.h"
 
-// 0, 12, 3000 or the result of the cell format list reader.
+// The first tagged block ("STYL") goes to the readers that keep a style map,
+// a later one to the reader that takes its tag. 0, 12, 3000 or that
+// reader's result.
 [[nodiscard]] int ReadStyleSection(FilterContext* context);
-
-// Builds the context's style map from a "STYL" block of length bytes; 0, 12 or 3000.
-[[nodiscard]] int ReadStyleMap(FilterContext* context, const uint8_t* block, int32_t length);
 
 #endif

@@ -10,6 +10,7 @@
 
 #include "contracts/cpu_features.h"
 #include "contracts/result_codes.h"
+#include "contracts/shift_jis.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
 #include "filter/core/text_zone.h"
@@ -27,7 +28,12 @@ struct Run {
     uint16_t length;
 };
 
-[[nodiscard]] bool IsLeadByte(uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
+// A byte that keeps the byte after it in a run's piece: Windows-31J's lead
+// bytes, and 0xFD to 0xFF as well. The code page leaves those three unused,
+// and the filter has always kept them with their next byte, so a run is cut
+// into pieces exactly as before; the converter then makes each of them one
+// substitution.
+[[nodiscard]] bool IsLeadByte(uint8_t byte) { return QmIsWindows31jLeadByte(byte) || byte > QM_SJIS_LAST_HIGH_LEAD; }
 
 // Output byte for each text byte: paragraph, column and page breaks become
 // carriage returns, tabs and field marks spaces.
@@ -177,8 +183,8 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
             carrying = true;
             carried = piece[static_cast<uint32_t>(count) - 1];
         }
-        if (mapped.produced > 0 && WriteText(context, piece.data(), 1, mapped.produced) < 1) return QM_ERR_FORMAT;
+        if (mapped.produced > 0 && WriteText(context, piece.data(), 1, mapped.produced) != QM_OK) return QM_ERR_FORMAT;
     }
     const uint8_t end_of_zone = kCarriageReturn;
-    return WriteText(context, &end_of_zone, 1, 1) < 1 ? QM_ERR_FORMAT : QM_OK;
+    return WriteText(context, &end_of_zone, 1, 1) != QM_OK ? QM_ERR_FORMAT : QM_OK;
 }

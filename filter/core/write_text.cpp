@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "contracts/result_codes.h"
 #include "contracts/system_error.h"
 #include "filter/core/output.h"
@@ -15,9 +17,10 @@ namespace {
 
 int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count) {
     const int64_t length = int64_t{size} * count;
-    if (length < 0 || length > INT32_MAX - 16) return 0;
-    if (ConvertText(context, bytes, static_cast<int32_t>(length)) != QM_OK) return 0;
+    if (length < 0 || length > INT32_MAX - 16) return QM_ERR_FORMAT;
+    if (ConvertText(context, bytes, static_cast<int32_t>(length)) != QM_OK) return QM_ERR_FORMAT;
 
+    assert(context->converted_length >= 0 && context->converted_length <= static_cast<int32_t>(kConversionBufferSize));
     const uint32_t limit = context->options->output_limit;
     const int32_t converted = context->converted_length;
     int32_t to_write = converted;
@@ -28,13 +31,14 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
         if (to_write > converted) to_write = converted;
     }
 
-    const int32_t written = to_write == 0 ? 1 : WriteConverted(context, to_write);
+    const bool written = to_write == 0 || WriteConverted(context, to_write) > 0;
+    if (!written) context->output_refused = 1;
     context->bytes_written += static_cast<uint32_t>(converted);
     if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) && context->bytes_written > limit) {
         context->limit_marker = LimitReached;
-        return -1;
+        return QM_ERR_LENGTH_OVER;
     }
-    return written;
+    return written ? QM_OK : QM_ERR_FORMAT;
 }
 
 int FlushOutput(FilterContext* context) {

@@ -8,12 +8,12 @@
 
 // Passes over blocks and picture data up to the next tag: NextZone,
 // ZonesEnd or 3000.
-[[nodiscard]] int SkipToNextZone(FilterContext* context);
+ZoneResult SkipToNextZone(FilterContext* context);
 
 // ZoneType 4: words that are seek distances; NextZone, ZonesEnd or 3000.
-[[nodiscard]] int SkipZoneFormA(FilterContext* context, const ZoneEntry& entry);
+ZoneResult SkipZoneFormA(FilterContext* context, const ZoneEntry& entry);
 
 // ZoneType 5: records of a word, 8 bytes and a block; NextZone, ZonesEnd, 12 or 3000.
-[[nodiscard]] int SkipZoneFormB(FilterContext* context, const ZoneEntry& entry);
+ZoneResult SkipZoneFormB(FilterContext* context, const ZoneEntry& entry);
 
 #endif

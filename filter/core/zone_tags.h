@@ -5,18 +5,18 @@
 
 #include "filter/core/context.h"
 #include "filter/core/input.h"
-#include "filter/core/zone_codes.h"
+#include "filter/core/zone_reader.h"
 
 [[nodiscard]] inline bool EndsZoneList(const uint8_t* word) { return IsTag(word, "FNTM") || IsTag(word, "DSUM"); }
 
 // NextZone for "DSET" (and counts it), ZonesEnd for the end of the zone
-// list, 0 for any other word.
-[[nodiscard]] inline int ZoneTagResult(FilterContext* context, const uint8_t* word) {
+// list, None for any other word.
+[[nodiscard]] inline ZoneEnd ZoneTagAt(FilterContext* context, const uint8_t* word) {
     if (IsTag(word, "DSET")) {
         ++context->dset_counter;
-        return NextZone;
+        return ZoneEnd::NextZone;
     }
-    return EndsZoneList(word) ? ZonesEnd : 0;
+    return EndsZoneList(word) ? ZoneEnd::ZonesEnd : ZoneEnd::None;
 }
 
 #endif

@@ -1,79 +1,49 @@
 #include "filter/core/zone_walk.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "contracts/result_codes.h"
-#include "filter/cells/cells.h"
 #include "filter/core/cdr_array.h"
 #include "filter/core/input.h"
-#include "filter/core/object_zone.h"
-#include "filter/core/text_zone.h"
-#include "filter/core/zone_codes.h"
 #include "filter/core/zone_reader.h"
 #include "filter/core/zone_skip.h"
 
 namespace {
 
-enum ZoneType : uint8_t {
-    kObjectZone = 0,
-    kTextZone = 1,
-    kSpreadsheetZone = 2,
-    kDatabaseZone = 3,
-    kSkippedZoneA = 4,  // length-prefixed blocks, passed over by seeking
-    kSkippedZoneB = 5,  // records of a word, 8 bytes and a block
-};
-
 constexpr uint32_t kEntryOffset = 4;  // the entry follows its length word in the buffer
 // Bytes read at a time while searching for the zone directory.
 constexpr int32_t kScanBlockSize = 64 * 1024;
 
-// Database documents keep their field labels in text zones of other subtypes.
-[[nodiscard]] bool IsReadDatabaseText(uint8_t subtype) { return subtype == 0x20 || subtype == 0x40 || subtype == 0x60; }
-
-[[nodiscard]] int ReadTextZone(FilterContext* context, const ZoneEntry& entry) {
-    if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry.bytes[kEntrySubtypeOffset]))
-        return QM_OK;
-    return WriteTextZone(context);
-}
-
-struct ZoneReader {
-    uint8_t zone_type;
-    ZoneReadFunction read;
-};
-
-// The reader for each ZoneType; a zone of any other type is passed over.
-constexpr ZoneReader kZoneReaders[] = {
-    {kObjectZone, ReadObjectZone},
-    {kTextZone, ReadTextZone},
-    {kSpreadsheetZone, cells::ReadSpreadsheetZone},
-    {kDatabaseZone, cells::ReadDatabaseZone},
-    {kSkippedZoneA, SkipZoneFormA},
-    {kSkippedZoneB, SkipZoneFormB},
-};
-
-[[nodiscard]] int ReadZone(FilterContext* context, const ZoneEntry& entry) {
-    for (const ZoneReader& reader : kZoneReaders) {
+[[nodiscard]] ZoneResult ReadZone(FilterContext* context, const ZoneEntry& entry) {
+    assert(entry.length >= kShortestEntry && "the walk refuses shorter entries before they are read");
+    for (const ZoneReader& reader : ZoneReaderList(context->zone_readers, context->zone_reader_count)) {
         if (reader.zone_type == entry.bytes[kEntryTypeOffset]) return reader.read(context, entry);
     }
     return QM_OK;
 }
 
-// 0 to go on with the next entry, ZonesEnd to end the walk, else an error.
-[[nodiscard]] int SettleZoneResult(FilterContext* context, int result) {
-    if (result == NextZone || result == ZonesEnd) return result == NextZone ? QM_OK : ZonesEnd;
-    if (result == QM_OK) {
-        result = SkipToNextZone(context);
-        return result == NextZone ? QM_OK : result;
-    }
-    // A spreadsheet frame that breaks off inside another document still
-    // gives the cells read so far, and the walk goes on after it.
-    result = cells::WriteCellsOfBrokenFrame(context, result);
-    return result == QM_OK ? SettleZoneResult(context, QM_OK) : result;
+// A zone broke off with error: each reader that gathers may make something
+// of it (a spreadsheet frame inside another document still gives its cells).
+[[nodiscard]] int OfferBrokenZone(FilterContext* context, int error) {
+    (void)ForEachReaderState(context, [context, &error](const ZoneReader& reader) {
+        if (reader.on_broken_zone != nullptr && error != QM_OK) error = reader.on_broken_zone(context, error);
+        return QM_OK;
+    });
+    return error;
+}
+
+// NextZone to go on with the next entry, ZonesEnd to end the walk, else an error.
+[[nodiscard]] ZoneResult SettleZoneResult(FilterContext* context, ZoneResult result) {
+    if (result.end() != ZoneEnd::None) return result;
+    if (result.code() == QM_OK) return SkipToNextZone(context);
+    // The walk goes on after a zone whose error a reader made good.
+    const int error = OfferBrokenZone(context, result.code());
+    return error == QM_OK ? SettleZoneResult(context, QM_OK) : error;
 }
 
 [[nodiscard]] int ReadZoneList(FilterContext* context, WorkBuffer& buffer) {
-    int result = QM_OK;
-    for (int32_t entry_number = 0; entry_number < context->zone_count && result == QM_OK; ++entry_number) {
+    for (int32_t entry_number = 0; entry_number < context->zone_count; ++entry_number) {
         if (ReadBytes(context, buffer.data(), 4) < 4) return QM_ERR_FORMAT;
         const int32_t length = Read32(buffer.data());
         if (length < kShortestEntry) return QM_ERR_FORMAT;
@@ -82,9 +52,10 @@ constexpr ZoneReader kZoneReaders[] = {
         if (got < length) return QM_ERR_FORMAT;
         const ZoneEntry entry{buffer.data() + kEntryOffset, length};
         if (Read16(entry.bytes + kEntryZoneNumberOffset) > context->zone_count) return QM_ERR_FORMAT;
-        result = SettleZoneResult(context, ReadZone(context, entry));
+        const ZoneResult result = SettleZoneResult(context, ReadZone(context, entry));
+        if (result.end() != ZoneEnd::NextZone) return result.code();
     }
-    return result;
+    return QM_OK;
 }
 
 }  // namespace
@@ -133,6 +104,5 @@ int WalkZones(FilterContext* context) {
         result = FindZoneDirectory(context);
     if (result != QM_OK) return result;
     ++context->dset_counter;
-    result = ReadZoneList(context, buffer);
-    return result == ZonesEnd ? QM_OK : result;
+    return ReadZoneList(context, buffer);
 }

@@ -2,6 +2,7 @@
 #include "contracts/drovix.h"
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
+#include "contracts/shift_jis.h"
 
 size_t ContractRecordSizesSeenFromC(void) {
     return sizeof(ExtractOptions) + sizeof(ExtractReport) + sizeof(DocProperties) + sizeof(FileKindInfo) +

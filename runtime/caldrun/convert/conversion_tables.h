@@ -17,7 +17,10 @@ namespace caldrun::convert {
 inline constexpr uint16_t kUndefinedByte = 0xFFFF;  // no character: becomes the substitution
 inline constexpr uint16_t kLeadByte = 0xFFFE;       // first byte of a two-byte Shift-JIS code
 
-// Two-byte Shift-JIS codes: lead bytes are 0x81 and above, trail bytes 0x40 to 0xFC.
+// Two-byte Shift-JIS codes: lead bytes as contracts/shift_jis.h gives them,
+// trail bytes 0x40 to 0xFC. The pair table has a row for every byte from
+// 0x80 up, so that a lead byte indexes it with one subtraction; the rows of
+// 0x80 and of bytes that are no lead byte stay empty.
 inline constexpr int kFirstLeadByte = 0x80;
 inline constexpr int kFirstTrailByte = 0x40;
 inline constexpr int kLastTrailByte = 0xFC;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "contracts/caldrun.h"
+#include "runtime/caldrun/files/file_record.h"
 #include "runtime/caldrun/files/os_file.h"
 #include "runtime/caldrun/files/path_text.h"
 
@@ -149,6 +150,17 @@ void NoteWriteFailure(CdrFileRec& file) {
     return static_cast<size_t>(item_size) * static_cast<size_t>(count);
 }
 
+void InitializeFile(CdrFileRec& file, os::FileHandle os_file, bool writing) {
+    file.os_file = os_file;
+    file.writing = writing;
+    file.write_failed = false;
+    file.write_error = 0;
+    file.buffer_offset = 0;
+    file.read_size = -1;
+    file.read_next = file.read_end = 0;
+    file.write_fill = 0;
+}
+
 // The general paths, kept out of line so that the one-byte paths above them
 // stay a handful of instructions.
 [[gnu::noinline]] int32_t ReadItems(void* buffer, int32_t item_size, int32_t count, CdrFile file) {
@@ -163,6 +175,16 @@ void NoteWriteFailure(CdrFileRec& file) {
 }
 
 }  // namespace
+
+CdrFile caldrun::AdoptFileForWriting(os::FileHandle os_file) {
+    auto* file = static_cast<CdrFileRec*>(std::malloc(sizeof(CdrFileRec)));
+    if (file == nullptr) {
+        os::CloseFile(os_file);
+        return nullptr;
+    }
+    InitializeFile(*file, os_file, true);
+    return file;
+}
 
 extern "C" {
 
@@ -183,16 +205,10 @@ CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
         std::free(file);
         return nullptr;
     }
-    file->os_file = os_file;
-    file->writing = writing;
-    file->write_failed = false;
-    file->write_error = 0;
-    file->buffer_offset = 0;
-    file->read_size = -1;
-    file->read_next = file->read_end = 0;
-    file->write_fill = 0;
+    InitializeFile(*file, os_file, writing);
     return file;
 }
+
 
 int32_t QM_CALL CdrFlushFile(CdrFile file) {
     if (file == nullptr) return os::LastError();

@@ -24,6 +24,13 @@ enum class CreateOutcome { Created, NameTaken, Failed };
 // Creates an empty file only when no file of that name exists, atomically,
 // and closes it again.
 [[nodiscard]] CreateOutcome CreateNewEmptyFile(const char* path);
+// A temporary file for reading and writing that nothing outlives, in folder
+// (a path field text ending with a separator, or empty for the current
+// folder). On Linux it has no name (name is not used), on Windows it is
+// folder + name, deleted when its last handle closes. alias_field receives a
+// path that opens it while file is open. NameTaken only on Windows.
+[[nodiscard]] CreateOutcome CreateVanishingFile(const char* folder, const char* name, FileHandle* file,
+                                                char* alias_field);
 void CloseFile(FileHandle file);
 // True when both paths name one existing file, however they are spelt or
 // linked (device and inode; volume and file index on Windows).

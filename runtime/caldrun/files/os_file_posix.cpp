@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +66,43 @@ CreateOutcome CreateNewEmptyFile(const char* path) {
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno == EEXIST ? CreateOutcome::NameTaken : CreateOutcome::Failed;
     ::close(fd);
+    return CreateOutcome::Created;
+}
+
+namespace {
+
+[[nodiscard]] int OpenUnnamed(const char* folder) {
+    int fd = -1;
+#if defined(O_TMPFILE)
+    do fd = ::open(folder[0] == '\0' ? "." : folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    // A file system without unnamed files: one in memory instead. A folder
+    // that is missing or full stays a failure.
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+#endif
+#if defined(__linux__)
+    fd = ::memfd_create("qm-embedded", MFD_CLOEXEC);
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+#endif
+    return fd;
+}
+
+}  // namespace
+
+CreateOutcome CreateVanishingFile(const char* folder, const char*, FileHandle* file, char* alias_field) {
+    *file = kNoFile;
+    const int fd = OpenUnnamed(folder);
+    if (fd < 0) return CreateOutcome::Failed;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", fd);
+    if (!JoinIntoPathField(alias_field, "/proc/self/fd/", number, nullptr)) {
+        ::close(fd);
+        errno = ENAMETOOLONG;
+        return CreateOutcome::Failed;
+    }
+    *file = fd;
     return CreateOutcome::Created;
 }
 

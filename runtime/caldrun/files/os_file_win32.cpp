@@ -2,6 +2,7 @@
 
 #include "contracts/platform.h"
 #include "runtime/caldrun/files/os_file.h"
+#include "runtime/caldrun/files/path_text.h"
 
 namespace caldrun::os {
 
@@ -63,6 +64,23 @@ CreateOutcome CreateNewEmptyFile(const char* path) {
                                                                            : CreateOutcome::Failed;
     }
     CloseHandle(handle);
+    return CreateOutcome::Created;
+}
+
+CreateOutcome CreateVanishingFile(const char* folder, const char* name, FileHandle* file, char* alias_field) {
+    *file = kNoFile;
+    if (!JoinIntoPathField(alias_field, folder, name, nullptr)) return CreateOutcome::Failed;
+    // Readers of the file share deletion, as OpenForReading does.
+    HANDLE handle = CreateFileA(alias_field, GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        alias_field[0] = '\0';
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateOutcome::NameTaken
+                                                                           : CreateOutcome::Failed;
+    }
+    *file = FromHandle(handle);
     return CreateOutcome::Created;
 }
 

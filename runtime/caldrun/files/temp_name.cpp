@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "contracts/caldrun.h"
+#include "runtime/caldrun/files/file_record.h"
 #include "runtime/caldrun/files/os_file.h"
 #include "runtime/caldrun/files/path_text.h"
 
@@ -34,18 +35,20 @@ std::atomic<uint64_t> name_counter{
     return value;
 }
 
-[[nodiscard]] int32_t CreateTempFileIn(const char* folder, size_t folder_length, char* buffer) {
+constexpr size_t kNameCapacity = 32;
+
+void NextName(char* name) {
+    std::snprintf(name, kNameCapacity, "qm%012llx.tmp",
+                  static_cast<unsigned long long>(MixBits(name_counter.fetch_add(1)) & 0xffffffffffffULL));
+}
+
+[[nodiscard]] int32_t CreateTempFileIn(const char* folder, char* buffer) {
     if (buffer == nullptr) return 0;
     buffer[0] = '\0';
-    char folder_text[QM_PATH_CAPACITY];
-    if (folder_length >= QM_PATH_CAPACITY) return 0;
-    std::memcpy(folder_text, folder, folder_length);
-    folder_text[folder_length] = '\0';
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, "qm%012llx.tmp",
-                      static_cast<unsigned long long>(MixBits(name_counter.fetch_add(1)) & 0xffffffffffffULL));
-        if (!caldrun::JoinIntoPathField(buffer, folder_text, name, nullptr)) return 0;
+        char name[kNameCapacity];
+        NextName(name);
+        if (!caldrun::JoinIntoPathField(buffer, folder, name, nullptr)) return 0;
         switch (os::CreateNewEmptyFile(buffer)) {
             case os::CreateOutcome::Created:
                 return 1;
@@ -60,9 +63,45 @@ std::atomic<uint64_t> name_counter{
     return 0;
 }
 
+// The folder part of path with its separator, into a path field; a bare
+// name means the current folder. False when path does not fit.
+[[nodiscard]] bool FolderOf(const char* path, char* field) {
+    std::ptrdiff_t length = caldrun::FittingPathLength(path);
+    if (length < 0) return false;
+    while (length > 0 && !os::IsPathSeparator(path[length - 1])) --length;
+    std::memcpy(field, path, static_cast<size_t>(length));
+    field[length] = '\0';
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
+
+CdrFile QM_CALL CdrOpenTempFile(const char* beside_path, char* alias) {
+    if (alias == nullptr) return nullptr;
+    alias[0] = '\0';
+    char folder[QM_PATH_CAPACITY];
+    if (beside_path != nullptr ? !FolderOf(beside_path, folder) : !os::TemporaryFolder(folder)) return nullptr;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        char name[kNameCapacity];
+        NextName(name);
+        os::FileHandle file = os::kNoFile;
+        switch (os::CreateVanishingFile(folder, name, &file, alias)) {
+            case os::CreateOutcome::Created:
+                if (CdrFile adopted = caldrun::AdoptFileForWriting(file); adopted != nullptr) return adopted;
+                alias[0] = '\0';
+                return nullptr;
+            case os::CreateOutcome::NameTaken:
+                continue;
+            case os::CreateOutcome::Failed:
+                alias[0] = '\0';
+                return nullptr;
+        }
+    }
+    alias[0] = '\0';
+    return nullptr;
+}
 
 int32_t QM_CALL CdrTempName(char* buffer) {
     char folder[QM_PATH_CAPACITY];
@@ -70,19 +109,16 @@ int32_t QM_CALL CdrTempName(char* buffer) {
         if (buffer != nullptr) buffer[0] = '\0';
         return 0;
     }
-    return CreateTempFileIn(folder, std::strlen(folder), buffer);
+    return CreateTempFileIn(folder, buffer);
 }
 
 int32_t QM_CALL CdrTempNameBeside(const char* path, char* buffer) {
-    std::ptrdiff_t length = caldrun::FittingPathLength(path);
-    if (length < 0) {
+    char folder[QM_PATH_CAPACITY];
+    if (!FolderOf(path, folder)) {
         if (buffer != nullptr) buffer[0] = '\0';
         return 0;
     }
-    // The folder part keeps its separator; a bare name means the current folder.
-    std::ptrdiff_t folder_length = length;
-    while (folder_length > 0 && !os::IsPathSeparator(path[folder_length - 1])) --folder_length;
-    return CreateTempFileIn(path, static_cast<size_t>(folder_length), buffer);
+    return CreateTempFileIn(folder, buffer);
 }
 
 void QM_CALL CdrDeleteFile(const char* path) {

@@ -2,6 +2,7 @@
 
 #include "contracts/result_codes.h"
 #include "filter/cells/cell_tables.h"
+#include "filter/zone_readers.h"
 #include "filter/cells/cells.h"
 #include "filter/core/context.h"
 #include "tests/filter/cells/cell_reader_fixture.h"
@@ -31,7 +32,10 @@ Bytes CellRecordData(uint16_t count, size_t entries_written) {
 
 class CellFormatListTest : public testing::Test {
 protected:
-    CellFormatListTest() { EXPECT_EQ(CreateContext(&context_), QM_OK); }
+    CellFormatListTest() {
+        const ZoneReaderList readers = AllZoneReaders();
+        EXPECT_EQ(CreateContext(&context_, readers.data(), static_cast<uint32_t>(readers.size())), QM_OK);
+    }
     ~CellFormatListTest() override { ReleaseContext(context_); }
     int Read(const Bytes& data) {
         return cells::ReadCellFormatList(context_, data.data(), static_cast<int32_t>(data.size()));

@@ -11,7 +11,7 @@
 #include "builder/document_builder.h"
 #include "filter/cells/cell_tables.h"
 #include "filter/cells/cells.h"
-#include "filter/core/zone_codes.h"
+#include "filter/core/zone_reader.h"
 #include "tests/filter/core/reader_context.h"
 
 namespace cell_test {
@@ -46,7 +46,7 @@ inline Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), tex
 inline size_t StorageStart(const Bytes& data) { return OffsetOf(data, TextBytes("CTAB")) - 10; }
 
 struct ZoneRead {
-    int read = -1;   // the reader's result
+    ZoneResult read = -1;  // the reader's result
     int write = -1;  // the table writer's result
     std::string text;
     int stored_cells = 0;
@@ -54,7 +54,7 @@ struct ZoneRead {
 
 class CellReaderTest : public filter_test::FilterTest {
 protected:
-    using Reader = ZoneReadFunction;
+    using Reader = ZoneResult (*)(FilterContext* context, const ZoneEntry& entry);
 
     ZoneRead ReadZone(Bytes data, Reader reader, uint8_t document_kind, uint32_t flags = QM_FLAG_NO_QUOTES) {
         const Bytes end = TextBytes("FNTM");

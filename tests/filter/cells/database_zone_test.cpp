@@ -26,7 +26,7 @@ TEST_F(DatabaseZoneTest, WritesHeaderAndRecords) {
     database.fields = {NamedField("Name"), NamedField("Age", awbuilder::FieldType::Number)};
     database.Add({TextValue("Ann"), NumberValue(31)}).Add({TextValue("Bob"), std::nullopt});
     ZoneRead result = ReadDatabase(database, 0);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.write, 0);
     EXPECT_EQ(result.text, "\"Name\",\"Age\"\n\"Ann\",\"31\"\n\"Bob\"");
 }
@@ -62,7 +62,7 @@ TEST_F(DatabaseZoneTest, ListedRecordsWithoutValuesAndStoredRecordsNotListed) {
     // Cut the record list to its first three records: record 2 keeps its value but is not listed.
     data[OffsetOf(data, {0x00, 0x04, 0, 0, 0, 0, 0x00, 0x02}) + 1] = 3;
     ZoneRead result = ReadDatabase(data);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.text, "N\n130\n\n1");
 }
 
@@ -89,7 +89,7 @@ TEST_F(DatabaseZoneTest, DecodesEveryFieldType) {
     database.Add({TextValue(""), std::nullopt, std::nullopt, std::nullopt, NumberValue(5), NumberValue(0),
                   CalculatedText("ok"), CalculatedError()});
     ZoneRead result = ReadDatabase(database);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.write, 0);
     EXPECT_EQ(result.text,
               "text,variant,date,time,choice,box,calc,calc date,not stored\n"
@@ -106,7 +106,7 @@ TEST_F(DatabaseZoneTest, BlockNumberingFollowsTheZone) {
         for (bool in_block_3 : {false, true}) {
             database.storage_in_block_3 = in_block_3;
             ZoneRead result = ReadDatabase(database);
-            EXPECT_EQ(result.read, ZonesEnd) << pairs << in_block_3;
+            EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd)) << pairs << in_block_3;
             EXPECT_EQ(result.text, "N\nx") << pairs << in_block_3;
         }
     }
@@ -125,7 +125,7 @@ TEST_F(DatabaseZoneTest, StorageBlockOfLengthFourIsEmpty) {
     data.insert(data.end(), rest.begin(), rest.end());
     // The blocks after it keep their numbers, so the zone ends where it should.
     ZoneRead result = ReadDatabase(data);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.text, "N\n");
 }
 
@@ -135,7 +135,7 @@ TEST_F(DatabaseZoneTest, InOtherDocumentsIsReadThrough) {
     database.Add({TextValue("x")});
     for (uint8_t kind : {1, 2}) {
         ZoneRead result = ReadZone(DatabaseZone(database).data, cells::ReadDatabaseZone, kind);
-        EXPECT_EQ(result.read, ZonesEnd);
+        EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
         EXPECT_EQ(result.stored_cells, 0);
     }
 }

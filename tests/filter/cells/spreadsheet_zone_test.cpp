@@ -20,7 +20,7 @@ TEST_F(SpreadsheetZoneTest, ReadsEveryCellKindAndFormulaResult) {
         .Set(2, 4, FormulaCell(RealCell(0.25)));
     sheet.Set(3, 0, RawCell(7, {1, 2}));  // a kind the table does not show
     ZoneRead result = ReadSheet(sheet);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.write, 0);
     EXPECT_EQ(result.text, "-7,70000,2.5,hi\nFALSE,TRUE,#DIV/0!,#ERROR!\n7,#DIV/0!,ft,TRUE,0.25");
     EXPECT_EQ(result.stored_cells, 13);
@@ -30,7 +30,7 @@ TEST_F(SpreadsheetZoneTest, PlacesCellsPastRow64AndColumn0) {
     Spreadsheet sheet;
     sheet.Set(0, 5, TextCell("a")).Set(129, 5, TextCell("c")).Set(70, 2, TextCell("b"));
     ZoneRead result = ReadSheet(sheet, QM_FLAG_NO_QUOTES | QM_FLAG_NO_FILLERS);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.text, "a" + std::string(70, '\n') + "b" + std::string(59, '\n') + "c");
 }
 
@@ -42,7 +42,7 @@ TEST_F(SpreadsheetZoneTest, SecondSheetOfADocumentGivesNoCells) {
                                        filter_test::ReportFor());
     context->document_kind = 2;
     cells::TablesOf(context.get()).first_spreadsheet_done = 1;
-    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZonesEnd);
+    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(cells::TablesOf(context.get()).stored_cell_count, 0);
 }
 
@@ -50,7 +50,7 @@ TEST_F(SpreadsheetZoneTest, StorageBlockOfLengthFourIsEmpty) {
     Bytes data = Word32(0);
     for (const Bytes& word : {Word32(0), Word32(4), Word32(0)}) data.insert(data.end(), word.begin(), word.end());
     ZoneRead result = ReadSheet(data);
-    EXPECT_EQ(result.read, ZonesEnd);
+    EXPECT_EQ(result.read, ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(result.stored_cells, 0);
 }
 
@@ -112,7 +112,7 @@ TEST_F(SpreadsheetZoneTest, TableGoesOutOnce) {
     filter_test::ReaderContext context(WriteDocument(data, "zone.bin"), filter_test::OptionsFor("ISO-8859-1"),
                                        filter_test::ReportFor(), output);
     context->document_kind = 2;
-    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZonesEnd);
+    EXPECT_EQ(cells::ReadSpreadsheetZone(context.get(), ZoneEntry{}), ZoneResult(ZoneEnd::ZonesEnd));
     EXPECT_EQ(cells::WriteGatheredCells(context.get()), 0);
     EXPECT_EQ(cells::WriteGatheredCells(context.get()), 0);
     context.CloseOutput();

@@ -58,10 +58,10 @@ struct StringSink {
     int writes_left = -1;  // fail once this reaches 0
     static int32_t Write(void* target, const char* bytes, int32_t length) {
         auto* sink = static_cast<StringSink*>(target);
-        if (sink->writes_left == 0) return 0;
+        if (sink->writes_left == 0) return QM_ERR_FORMAT;
         if (sink->writes_left > 0) --sink->writes_left;
         sink->text.append(bytes, length);
-        return length;
+        return QM_OK;
     }
 };
 
@@ -79,16 +79,26 @@ struct Written {
     bool wrote_something;
 };
 
-Written Write(CellTable& cells, uint8_t document_kind, uint32_t row_count, uint32_t flags = 0,
-              const std::vector<FieldDef>& fields = {}, cells::FormatTables formats = {}, int writes_allowed = -1,
-              bool after_other_table = false, uint16_t separator = 0) {
+// How a test's table is written; what a case leaves out is the default.
+struct TableCase {
+    uint8_t kind;
+    uint32_t rows;
+    uint32_t flags = 0;
+    std::vector<FieldDef> fields = {};
+    cells::FormatTables formats = {};
+    int writes_allowed = -1;  // the sink fails once this many writes went through
+    bool after_other_table = false;
+    uint16_t separator = 0;
+};
+
+Written Write(CellTable& cells, const TableCase& c) {
     ExtractOptions options{};
-    options.flags = flags;
-    options.cell_separator = separator;
-    cells::TableToWrite table{document_kind, cells.head(), row_count, fields.data(),
-                              static_cast<int32_t>(fields.size()), formats, &options, after_other_table};
+    options.flags = c.flags;
+    options.cell_separator = c.separator;
+    cells::TableToWrite table{c.kind,   cells.head(), c.rows, c.fields.data(), static_cast<int32_t>(c.fields.size()),
+                              c.formats, &options,    c.after_other_table};
     StringSink sink;
-    sink.writes_left = writes_allowed;
+    sink.writes_left = c.writes_allowed;
     bool wrote = false;
     int code = cells::WriteTable(table, {&sink, &StringSink::Write}, &wrote);
     return {code, sink.text, wrote};
@@ -99,14 +109,15 @@ TEST(DatabaseTable, WritesHeaderAndRecordsInRows) {
     cells.Text(0, 0, "Ann", kCellDatabaseText);
     cells.Number(0, 1, 31, kCellNumber);
     cells.Text(1, 0, "Bob", kCellDatabaseText);
-    Written out = Write(cells, 3, 2, 0, {Field("Name"), Field("Age")});
+    Written out = Write(cells, {.kind = 3, .rows = 2, .fields = {Field("Name"), Field("Age")}});
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.text, "\"Name\",\"Age\"\n\"Ann\",\"31\"\n\"Bob\"");
 }
 
 TEST(DatabaseTable, WithoutRecordsGivesTheHeaderOnly) {
     CellTable cells;
-    EXPECT_EQ(Write(cells, 3, 0, QM_FLAG_NO_QUOTES, {Field("Name"), Field("Age")}).text, "Name,Age\n");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 0, .flags = QM_FLAG_NO_QUOTES,
+        .fields = {Field("Name"), Field("Age")}}).text, "Name,Age\n");
 }
 
 TEST(DatabaseTable, FormatsEachColumnByItsField) {
@@ -115,7 +126,8 @@ TEST(DatabaseTable, FormatsEachColumnByItsField) {
     cells.Number(0, 1, 2.5, kCellNumber)->style = 0;
     const uint16_t style_map[] = {0, 1};
     const CellFormat formats[] = {CellFormat{}, CellFormat{{}, 4, 2, 0, 0}};
-    Written out = Write(cells, 3, 1, QM_FLAG_NO_QUOTES, {Field("A"), Field("B", 1)}, {true, style_map, 2, formats, 2});
+    Written out = Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
+        .fields = {Field("A"), Field("B", 1)}, .formats = {true, style_map, 2, formats, 2}});
     EXPECT_EQ(out.text, "A,B\n2.5,2.50");
 }
 
@@ -124,12 +136,13 @@ TEST(DatabaseTable, WritesOnlyDatabaseCellsOfItsFields) {
     cells.Text(0, 0, "kept", kCellDatabaseText);
     cells.Text(0, 1, "sheet kind", kCellText);
     cells.Text(0, 2, "no field", kCellDatabaseText);
-    EXPECT_EQ(Write(cells, 3, 1, QM_FLAG_NO_QUOTES, {Field("A"), Field("B")}).text, "A,B\nkept");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
+        .fields = {Field("A"), Field("B")}}).text, "A,B\nkept");
 }
 
 TEST(DatabaseTable, FieldWithoutNameIsAFormatError) {
     CellTable cells;
-    EXPECT_EQ(Write(cells, 3, 0, 0, {Field("A"), Field("")}).code, QM_ERR_FORMAT);
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 0, .fields = {Field("A"), Field("")}}).code, QM_ERR_FORMAT);
 }
 
 TEST(SpreadsheetTable, PrefixesFollowTheOptions) {
@@ -158,7 +171,7 @@ TEST(SpreadsheetTable, PrefixesFollowTheOptions) {
             cells.Text(static_cast<uint16_t>(row), static_cast<uint16_t>(column), text);
             ++text[0];
         }
-        Written out = Write(cells, 2, 10, c.flags, {}, {}, -1, false, c.separator);
+        Written out = Write(cells, {.kind = 2, .rows = 10, .flags = c.flags, .separator = c.separator});
         EXPECT_EQ(out.code, 0) << c.name;
         EXPECT_EQ(out.text, c.expected) << c.name;
     }
@@ -169,22 +182,24 @@ TEST(SpreadsheetTable, PrefixesFollowTheOptions) {
 TEST(SpreadsheetTable, TextsDoubleTheirQuotesWhenQuotedAndLoseOnlyCarriageReturns) {
     CellTable cells;
     cells.Text(0, 0, "one\r\ntwo \"q\"\t");
-    EXPECT_EQ(Write(cells, 2, 1).text, "\"one\ntwo \"\"q\"\"\t\"");
-    EXPECT_EQ(Write(cells, 2, 1, QM_FLAG_NO_QUOTES).text, "one\ntwo \"q\"\t");
+    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 1}).text, "\"one\ntwo \"\"q\"\"\t\"");
+    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 1, .flags = QM_FLAG_NO_QUOTES}).text, "one\ntwo \"q\"\t");
 }
 
 TEST(DatabaseTable, FieldNamesDoubleTheirQuotesWhenQuoted) {
     CellTable cells;
     cells.Text(0, 0, "He said \"hi\"", kCellDatabaseText);
-    EXPECT_EQ(Write(cells, 3, 1, 0, {Field("\"Q\"")}).text, "\"\"\"Q\"\"\"\n\"He said \"\"hi\"\"\"");
-    EXPECT_EQ(Write(cells, 3, 1, QM_FLAG_NO_QUOTES, {Field("\"Q\"")}).text, "\"Q\"\nHe said \"hi\"");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1,
+        .fields = {Field("\"Q\"")}}).text, "\"\"\"Q\"\"\"\n\"He said \"\"hi\"\"\"");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
+        .fields = {Field("\"Q\"")}}).text, "\"Q\"\nHe said \"hi\"");
 }
 
 TEST(SpreadsheetTable, LongRunOfEmptyRowsIsWrittenWhole) {
     CellTable cells;
     cells.Text(0, 1, "a");
     cells.Text(30000, 1, "b");
-    Written out = Write(cells, 2, 30001);
+    Written out = Write(cells, {.kind = 2, .rows = 30001});
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.text, "\"\",\"a\"" + std::string(30000, '\n') + "\"\",\"b\"");
 }
@@ -196,7 +211,7 @@ TEST(SpreadsheetTable, SkipsAbsentCellsRowsPastTheCountAndOtherKinds) {
     cells.Text(2, 0, "b");
     cells.Text(2, 1, "database", kCellDatabaseText);
     cells.Text(3, 0, "past");
-    EXPECT_EQ(Write(cells, 2, 3, QM_FLAG_NO_QUOTES).text, "a\n\nb");
+    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 3, .flags = QM_FLAG_NO_QUOTES}).text, "a\n\nb");
 }
 
 TEST(SpreadsheetTable, NumbersAreFormattedByTheirStyle) {
@@ -205,17 +220,18 @@ TEST(SpreadsheetTable, NumbersAreFormattedByTheirStyle) {
     cells.Number(0, 1, 0.125, kCellReal)->style = 0;
     const uint16_t style_map[] = {0, 1};
     const CellFormat formats[] = {CellFormat{{}, 2, 1, 0, 0}, CellFormat{{}, 1, 2, 0, 0}};
-    EXPECT_EQ(Write(cells, 2, 1, 0, {}, {true, style_map, 2, formats, 2}).text, "\"\x5C" "7.00\",\"12.5%\"");
+    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 1,
+        .formats = {true, style_map, 2, formats, 2}}).text, "\"\x5C" "7.00\",\"12.5%\"");
 }
 
 TEST(SpreadsheetTable, SecondTableStartsOnANewLineWhenItWritesAnything) {
     CellTable cells;
     cells.Text(1, 0, "frame");
-    Written out = Write(cells, 2, 2, 0, {}, {}, -1, true);
+    Written out = Write(cells, {.kind = 2, .rows = 2, .after_other_table = true});
     EXPECT_EQ(out.text, "\n\"frame\"");
     EXPECT_TRUE(out.wrote_something);
     CellTable empty;
-    out = Write(empty, 2, 2, 0, {}, {}, -1, true);
+    out = Write(empty, {.kind = 2, .rows = 2, .after_other_table = true});
     EXPECT_EQ(out.text, "");
     EXPECT_FALSE(out.wrote_something);
 }
@@ -236,7 +252,7 @@ TEST(SpreadsheetTable, ErrorsKeepTheCellsWrittenBefore) {
         cells.Text(0, 0, "a");
         CellNode* second = cells.Number(0, 1, 3);
         if (c.text_missing) second->kind = kCellText;
-        Written out = Write(cells, 2, 1, 0, {}, c.formats, c.writes_allowed);
+        Written out = Write(cells, {.kind = 2, .rows = 1, .formats = c.formats, .writes_allowed = c.writes_allowed});
         EXPECT_EQ(out.code, QM_ERR_FORMAT) << c.name;
         EXPECT_EQ(out.text.substr(0, 3), "\"a\"") << c.name;
     }
@@ -245,7 +261,7 @@ TEST(SpreadsheetTable, ErrorsKeepTheCellsWrittenBefore) {
 TEST(SpreadsheetTable, WordProcessingWritesNothing) {
     CellTable cells;
     cells.Text(0, 0, "a");
-    Written out = Write(cells, 1, 1);
+    Written out = Write(cells, {.kind = 1, .rows = 1});
     EXPECT_EQ(out.code, 0);
     EXPECT_EQ(out.text, "");
 }

@@ -5,6 +5,7 @@
 
 #include "contracts/merrow.h"
 #include "tests/filter/core/filter_fixture.h"
+#include "tests/support/small_disk.h"
 
 namespace filter_test {
 namespace {
@@ -144,6 +145,109 @@ TEST_F(EmbeddedTest, TheStreamExportLogsInTheTemporaryFolderAndNeverBesideTheDoc
     std::filesystem::remove(PathOf("tmp/doc.cwk.log"));
     EXPECT_TRUE(std::filesystem::is_empty(PathOf("tmp"))) << "the embedded document's log is gone";
 }
+
+// A stream that refuses the one write that would take it past a chosen byte
+// and takes every other.
+struct RefusingStream {
+    size_t refused_at;
+    std::string text;
+    bool refused = false;
+
+    static int32_t QM_CALL Write(void* self, int32_t length, const void* bytes) {
+        auto* stream = static_cast<RefusingStream*>(self);
+        if (!stream->refused && stream->text.size() + static_cast<size_t>(length) > stream->refused_at) {
+            stream->refused = true;
+            return -1;
+        }
+        stream->text.append(static_cast<const char*>(bytes), static_cast<size_t>(length));
+        return length;
+    }
+};
+
+TEST_F(EmbeddedTest, AWriteTheCallersStreamRefusesIsNeverForgivenAsTheEmbeddedDocuments) {
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    constexpr uint32_t kExtract = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED;
+    for (const uint32_t flags : {kExtract, kExtract | QM_FLAG_TOLERATE_EMBEDDED}) {
+        SCOPED_TRACE(flags);
+        const ExtractOptions options = OptionsFor("UTF-8", flags);
+        const ExtractReport report = ReportFor();
+        RefusingStream refusing{std::string("outer\r").size(), {}};  // refuses the embedded text only
+        MerrowStream stream = MerrowStreamFromCallback(&RefusingStream::Write, &refusing);
+        // The same answer as a refusal of the document's own text.
+        EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_ERR_FORMAT);
+        MerrowReleaseStream(stream);
+        EXPECT_EQ(refusing.text, "outer\r") << "no text goes on after the gap";
+    }
+}
+
+TEST_F(EmbeddedTest, ARefusedWriteFailsTheCallWhateverAReaderMakesOfIt) {
+    // A spreadsheet whose text zone breaks off before any frame: the walk
+    // writes the cells so far and goes on, which must not cover the refusal.
+    Document document;
+    document.header.kind = awbuilder::DocumentKind::Spreadsheet;
+    document.AddTextZone({Text("refused")});
+    const std::string source = WriteDocument(document);
+    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1);
+    const ExtractReport report = ReportFor();
+    RefusingStream refusing{0, {}};
+    MerrowStream stream = MerrowStreamFromCallback(&RefusingStream::Write, &refusing);
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_ERR_FORMAT);
+    MerrowReleaseStream(stream);
+    EXPECT_TRUE(refusing.refused);
+}
+
+TEST_F(EmbeddedTest, ATemporaryCopyThatCannotBeMadeFailsTheDocumentWithItsOwnCode) {
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    constexpr uint32_t kExtract = QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED;
+    KeepTemporaryFilesInFolder("tmp");
+    std::filesystem::remove(PathOf("tmp"));  // a temporary folder that is missing
+    for (const uint32_t flags : {kExtract, kExtract | QM_FLAG_TOLERATE_EMBEDDED}) {
+        SCOPED_TRACE(flags);
+        // Neither "converted" without the embedded text nor "damaged".
+        EXPECT_EQ(ExtractFile(source, OptionsFor("UTF-8", flags)).result, QM_ERR_CANT_WRITE);
+    }
+}
+
+TEST_F(EmbeddedTest, ATemporaryCopyOnAFullDiskFailsTheDocumentWithItsOwnCode) {
+    const auto disk = SmallDisk::Mount(PathOf("disk"), 0);
+    if (!disk) GTEST_SKIP() << "no small disk can be mounted here";
+    // Larger than the copy's buffer, so that the full disk shows while copying.
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner(std::string(100000, 'i')))));
+    KeepTemporaryFilesInFolder("disk");
+    const ExtractOptions options =
+        OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_TOLERATE_EMBEDDED);
+    EXPECT_EQ(ExtractFile(source, options).result, QM_ERR_CANT_WRITE);
+}
+
+#if !defined(_WIN32)
+// Checks, while the embedded document's text arrives, that its copy has no
+// name in the temporary folder: a process killed now leaves nothing there.
+struct FolderWatchingStream {
+    std::filesystem::path folder;
+    bool copy_was_named = false;
+    std::string text;
+
+    static int32_t QM_CALL Write(void* self, int32_t length, const void* bytes) {
+        auto* stream = static_cast<FolderWatchingStream*>(self);
+        if (!std::filesystem::is_empty(stream->folder)) stream->copy_was_named = true;
+        stream->text.append(static_cast<const char*>(bytes), static_cast<size_t>(length));
+        return length;
+    }
+};
+
+TEST_F(EmbeddedTest, TheTemporaryCopyHasNoNameWhileTheEmbeddedDocumentIsRead) {
+    KeepTemporaryFilesInFolder("tmp");
+    const std::string source = WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner"))));
+    const ExtractOptions options = OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED);
+    const ExtractReport report = ReportFor();
+    FolderWatchingStream watching{PathOf("tmp"), false, {}};
+    MerrowStream stream = MerrowStreamFromCallback(&FolderWatchingStream::Write, &watching);
+    EXPECT_EQ(GetTextStreamWithErrCallback(source.c_str(), stream, &options, &report, nullptr), QM_OK);
+    MerrowReleaseStream(stream);
+    EXPECT_EQ(watching.text, "outer\rinner\rafter\r");
+    EXPECT_FALSE(watching.copy_was_named);
+}
+#endif
 
 }  // namespace
 }  // namespace filter_test

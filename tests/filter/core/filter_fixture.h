@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "builder/document_builder.h"
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace filter_test {
 
@@ -61,15 +61,9 @@ protected:
         return std::filesystem::temp_directory_path();
     }
 
-    FilterTest() {
-        std::random_device random;
-        folder_ = ScratchRoot() / ("ostrel-test-" + std::to_string(random()));
-        std::filesystem::create_directories(folder_);
-    }
+    FilterTest() : scratch_("ostrel-test", ScratchRoot()) {}
     ~FilterTest() override {
         if (!saved_temporary_folder_.empty()) SetTemporaryFolder(saved_temporary_folder_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Temporary files of embedded documents go into the scratch folder (or a
@@ -80,7 +74,7 @@ protected:
         SetTemporaryFolder(PathOf(subfolder));
     }
 
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return scratch_.PathOf(name); }
 
     std::string WriteDocument(const awbuilder::Bytes& bytes, const std::string& name = "doc.cwk") const {
         const std::string path = PathOf(name);
@@ -110,7 +104,7 @@ protected:
     // Files left in the scratch folder besides the named ones.
     std::vector<std::string> FilesInFolder() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.folder())) names.push_back(entry.path().filename().string());
         return names;
     }
 
@@ -124,7 +118,7 @@ private:
 #endif
     }
 
-    std::filesystem::path folder_;
+    test_support::ScratchFolder scratch_;
     std::string saved_temporary_folder_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "filter/core/context.h"
+#include "filter/zone_readers.h"
 #include "tests/filter/core/filter_fixture.h"
 
 namespace filter_test {
@@ -17,7 +18,8 @@ public:
     ReaderContext(const std::string& source, const ExtractOptions& options, const ExtractReport& report,
                   const std::string& output = "")
         : options_(options), report_(report) {
-        EXPECT_EQ(CreateContext(&context_), QM_OK);
+        const ZoneReaderList readers = AllZoneReaders();
+        EXPECT_EQ(CreateContext(&context_, readers.data(), static_cast<uint32_t>(readers.size())), QM_OK);
         context_->options = &options_;
         context_->caller_report = &report_;
         context_->input_file = CdrOpenFile(source.c_str(), "rb");

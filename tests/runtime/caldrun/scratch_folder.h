@@ -1,4 +1,4 @@
-// A fresh folder for one test's files, removed with everything in it at the end.
+// The caldrun tests' scratch folder and the bytes they write and read.
 #ifndef QM_TESTS_RUNTIME_CALDRUN_SCRATCH_FOLDER_H
 #define QM_TESTS_RUNTIME_CALDRUN_SCRATCH_FOLDER_H
 
@@ -7,26 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() / ("caldrun-test-" + std::to_string(random()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+#include "tests/support/scratch_folder.h"
 
-    const std::filesystem::path& folder() const { return folder_; }
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+// The shared scratch folder, with a way to put bytes in it.
+class ScratchFolder : public test_support::ScratchFolder {
+public:
+    ScratchFolder() : test_support::ScratchFolder("caldrun-test") {}
 
     std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) const {
         std::string path = PathOf(name);
@@ -34,9 +23,6 @@ public:
                                                     static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-
-private:
-    std::filesystem::path folder_;
 };
 
 inline std::vector<unsigned char> ReadWholeFile(const std::string& path) {

@@ -96,3 +96,43 @@ TEST(CaldrunTempName, DeleteIgnoresPathsItCannotUse) {
 }
 
 }  // namespace
+
+// Writes a little into a new temporary file, reads it back under its alias
+// while it is open, and closes it.
+void ExpectReadableUnderItsAlias(const char* beside_path, const fs::path& watched_folder) {
+    char alias[QM_PATH_CAPACITY] = {};
+    CdrFile file = CdrOpenTempFile(beside_path, alias);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(CdrWrite("copied", 1, 6, file), 6);
+    ASSERT_EQ(CdrFlushFile(file), 0);
+    // Read as the filter reads it: on Windows only an opening that shares
+    // deletion may open a file that is deleted on close.
+    CdrFile reading = CdrOpenFile(alias, "rb");
+    ASSERT_NE(reading, nullptr);
+    char copied[8] = {};
+    EXPECT_EQ(CdrRead(copied, 1, sizeof copied, reading), 6);
+    CdrCloseFile(reading);
+    EXPECT_STREQ(copied, "copied");
+#if !defined(_WIN32)
+    // Nothing with a name that a killed process could leave behind.
+    EXPECT_TRUE(fs::is_empty(watched_folder));
+#endif
+    CdrCloseFile(file);
+    EXPECT_TRUE(fs::is_empty(watched_folder));
+}
+
+TEST(CaldrunTempFile, OpensForReadingUnderItsAliasAndIsGoneWhenClosed) {
+    ScratchFolder scratch;
+    ExpectReadableUnderItsAlias(scratch.PathOf("out.txt").c_str(), scratch.folder());
+    ScratchFolder other;
+    ExpectReadableUnderItsAlias(nullptr, other.folder());
+}
+
+TEST(CaldrunTempFile, FailsCleanlyInAFolderThatIsMissing) {
+    ScratchFolder scratch;
+    char alias[QM_PATH_CAPACITY] = "untouched";
+    EXPECT_EQ(CdrOpenTempFile(scratch.PathOf("missing/out.txt").c_str(), alias), nullptr);
+    EXPECT_STREQ(alias, "");
+    EXPECT_EQ(CdrOpenTempFile(nullptr, nullptr), nullptr);
+    EXPECT_FALSE(fs::exists(scratch.folder() / "missing"));
+}

@@ -14,18 +14,21 @@
 #include <string>
 #include <vector>
 
+// This host tool is built without the project's include paths.
+#include "../../../../contracts/shift_jis.h"
+
 namespace {
 
 constexpr uint16_t kUndefinedByte = 0xFFFF;
 constexpr uint16_t kLeadByte = 0xFFFE;
-constexpr int kFirstLeadByte = 0x80;
+constexpr int kFirstLeadByte = 0x80;  // the pair table's first row; lead bytes proper start at 0x81
 constexpr int kFirstTrailByte = 0x40;
 constexpr int kLastTrailByte = 0xFC;
 
 // Also the rows without characters (0x85, 0x86, 0xEB ...) are lead bytes, so
 // that an undefined pair becomes one substitution and its trail byte is not
 // read as an ASCII character.
-bool IsShiftJisLeadByte(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool IsShiftJisLeadByte(int byte) { return QmIsWindows31jLeadByte(static_cast<unsigned int>(byte)) != 0; }
 
 struct TargetSpec {
     const char* symbol;
