@@ -4,6 +4,7 @@
 #include "runtime/caldrun/convert/source_decoder.h"
 
 #include <array>
+#include <cassert>
 #include <bit>
 #include <cstring>
 
@@ -14,15 +15,18 @@
 namespace caldrun::convert {
 namespace {
 
-// A step stores 16 bytes of ASCII or one 4-byte code at once, whatever it
-// keeps of them; while this much room is left, no step checks its own.
-constexpr int32_t kRoomOfAStep = 16;
+// A block of a single-byte set: its ASCII is copied as a whole, and only
+// its other bytes are looked up, one by one.
+constexpr int32_t kShortBlock = 32;
+// A block of Shift-JIS: where each of its characters starts is found for
+// the whole block at once.
+constexpr int32_t kLongBlock = 64;
+// What a block may need at most: three bytes for each of its bytes, and
+// the stores may reach a whole block further.
+constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
+constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
 // No store reaches further than this behind the count it leaves.
-constexpr int32_t kMostWrittenPastCount = 16;
-
-[[nodiscard]] const Utf8Code& CodeOf(uint16_t index) {
-    return kRepertoireUtf8[WrittenIndex(index)];
-}
+constexpr int32_t kMostWrittenPastCount = kShortBlock;
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
 // ASCII byte stays itself in UTF-8 exactly when its index equals it.
@@ -32,34 +36,20 @@ constexpr int32_t kMostWrittenPastCount = 16;
     return true;
 }
 
-[[nodiscard]] bool AsciiStaysItself(SourceSet set) {
-    static const bool kLatin1 = AsciiStaysItself(SingleByteIndexes(SourceSet::Latin1));
-    static const bool kWindows31j = AsciiStaysItself(SingleByteIndexes(SourceSet::Windows31j));
-    static const bool kMacintosh = AsciiStaysItself(SingleByteIndexes(SourceSet::Macintosh));
-    switch (set) {
-        case SourceSet::Latin1: return kLatin1;
-        case SourceSet::Windows31j: return kWindows31j;
-        case SourceSet::Macintosh: return kMacintosh;
-    }
-    return false;
-}
+[[nodiscard]] const Utf8Code& CodeOf(uint16_t index) { return kRepertoireUtf8[WrittenIndex(index)]; }
 
-// How many of the next 16 bytes are ASCII, all of which are copied to
-// output (the bytes after them are written too, to be overwritten). Needs 16
-// bytes of input and of room.
-[[nodiscard]] int32_t CopyAscii(const uint8_t* input, uint8_t* output) {
+// Which of the bytes are 0x80 or above, one bit each.
+[[nodiscard]] uint32_t HighBytesOf32(const uint8_t* bytes) {
 #if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
-    const unsigned high_bytes = static_cast<unsigned>(_mm_movemask_epi8(block));
-    return high_bytes == 0 ? 16 : std::countr_zero(high_bytes);
+    const auto half = [bytes](int at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        return static_cast<uint32_t>(_mm_movemask_epi8(block));
+    };
+    return half(0) | half(16) << 16;
 #else
-    int32_t ascii = 0;
-    while (ascii < 16 && input[ascii] < 0x80) {
-        output[ascii] = input[ascii];
-        ++ascii;
-    }
-    return ascii;
+    uint32_t high = 0;
+    for (int32_t i = 0; i < 32; ++i) high |= uint32_t{bytes[i] >= 0x80} << i;
+    return high;
 #endif
 }
 
@@ -159,29 +149,237 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
 
 #endif
 
+// The UTF-8 of every byte of a single-byte set.
+using ByteCodes = std::array<Utf8Code, 256>;
+
 template <SourceSet kSource>
-[[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
-    const bool copy_ascii = AsciiStaysItself(kSource);
-    int32_t position = 0;
-    int32_t produced = 0;
+[[nodiscard]] const ByteCodes& CodesOfBytes() {
+    static const ByteCodes kCodes = [] {
+        ByteCodes codes{};
+        for (int byte = 0; byte < 256; ++byte) codes[byte] = CodeOf(SingleByteIndexes(kSource)[byte]);
+        return codes;
+    }();
+    return kCodes;
+}
+
+// Western text has an accented letter every few dozen bytes: a block's
+// ASCII goes through as a whole, and each other byte is looked up where it
+// stands. Latin-1, where the processor has AVX2, is first spread as above.
+// Needs a block of input after the last, since the copies read a block on
+// from where they start.
+template <SourceSet kSource>
+void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                             int32_t& position, int32_t& produced) {
+    static const bool kAsciiStays = AsciiStaysItself(SingleByteIndexes(kSource));
+    if (!kAsciiStays) return;
+    const ByteCodes& codes = CodesOfBytes<kSource>();
+    int32_t in = position;
+    int32_t out = produced;
 #if defined(__SSE2__)
-    if (kSource == SourceSet::Latin1 && CanSpreadLatin1())
-        SpreadLatin1(input, length, output, capacity, position, produced);
+    if (kSource == SourceSet::Latin1 && CanSpreadLatin1()) SpreadLatin1(input, length, output, capacity, in, out);
 #endif
-    while (position < length && capacity - produced >= kRoomOfAStep) {
-        if (copy_ascii && input[position] < 0x80 && length - position >= 16) {
-            const int32_t ascii = CopyAscii(input + position, output + produced);
-            position += ascii;
-            produced += ascii;
+    for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock) {
+        const uint8_t* block = input + in;
+        int32_t from = 0;
+        for (uint32_t high = HighBytesOf32(block); high != 0; high &= high - 1) {
+            const int32_t at = std::countr_zero(high);
+            std::memcpy(output + out, block + from, kShortBlock);  // the ASCII before it, and more
+            out += at - from;
+            const Utf8Code& code = codes[block[at]];
+            std::memcpy(output + out, &code, sizeof code);
+            out += code.length;
+            from = at + 1;
+        }
+        std::memcpy(output + out, block + from, kShortBlock);
+        out += kShortBlock - from;
+    }
+    position = in;
+    produced = out;
+}
+
+// Shift-JIS in blocks. Japanese text switches between ASCII, half-width
+// kana and two-byte characters every few bytes, so testing each byte for
+// its kind mispredicts often; instead every block gets masks of its lead
+// bytes and of the bytes that can follow one, from which the starts of its
+// characters follow without a test per byte (PairStarts). Each character is
+// then one look-up, by its first byte and the byte after it read as one
+// 16-bit number, in a table that gives a pair for a lead byte and its trail
+// byte and a single byte's own character whatever follows it.
+struct Windows31jCodes {
+    bool usable;            // ASCII stays itself, so that an ASCII block may be copied
+    bool lead_bytes_known;  // the lead bytes are those MasksOf tests for
+    std::array<uint8_t, 256> kind;  // kLeadKind, kTrailKind
+    alignas(64) std::array<Utf8Code, 256 * 256> by_two_bytes;
+};
+constexpr uint8_t kLeadKind = 1;
+constexpr uint8_t kTrailKind = 2;
+
+[[nodiscard]] bool IsLeadByte(uint8_t byte) { return kWindows31jBytes[byte] == kLeadByte; }
+
+// The lead bytes of Windows-31J, for the vector test.
+[[nodiscard]] constexpr bool InLeadRanges(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+[[nodiscard]] const Windows31jCodes& CodesOfWindows31j() {
+    static const Windows31jCodes* const kCodes = [] {
+        static Windows31jCodes codes{};
+        codes.usable = AsciiStaysItself(kWindows31jBytes);
+        codes.lead_bytes_known = true;
+        for (int first = 0; first < 256; ++first) {
+            const auto byte = static_cast<uint8_t>(first);
+            codes.kind[first] = static_cast<uint8_t>((IsLeadByte(byte) ? kLeadKind : 0) | (CanTrail(byte) ? kTrailKind : 0));
+            if (IsLeadByte(byte) != InLeadRanges(first)) codes.lead_bytes_known = false;
+            for (int second = 0; second < 256; ++second) {
+                // Decoding the two bytes as the general converter does gives
+                // the first character, whatever it takes of them.
+                const uint8_t bytes[2] = {byte, static_cast<uint8_t>(second)};
+                int32_t position = 0;
+                uint16_t two_bytes;
+                std::memcpy(&two_bytes, bytes, sizeof two_bytes);
+                codes.by_two_bytes[two_bytes] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
+            }
+        }
+        return &codes;
+    }();
+    return *kCodes;
+}
+
+// The bytes of a block with a bit each.
+struct BlockMasks {
+    uint64_t high;        // 0x80 or above
+    uint64_t lead;        // lead bytes
+    uint64_t trail_next;  // the byte after this one can be a trail byte
+
+    bool operator==(const BlockMasks&) const = default;
+};
+
+// Needs one byte after the block.
+[[nodiscard]] BlockMasks PortableMasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+    BlockMasks masks{};
+    for (int32_t i = 0; i < kLongBlock; ++i) {
+        masks.high |= uint64_t{block[i] >= 0x80} << i;
+        masks.lead |= uint64_t{(codes.kind[block[i]] & kLeadKind) != 0} << i;
+        masks.trail_next |= uint64_t{(codes.kind[block[i + 1]] & kTrailKind) != 0} << i;
+    }
+    return masks;
+}
+
+#if defined(__SSE2__)
+[[nodiscard]] BlockMasks VectorMasksOf(const uint8_t* block) {
+    const auto in_range = [](__m128i bytes, int low, int high) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(high - low))), offset);
+    };
+    BlockMasks masks{};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int shift = 16 * quarter;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + shift));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + shift + 1));
+        const __m128i lead = _mm_or_si128(in_range(bytes, 0x81, 0x9F), in_range(bytes, 0xE0, 0xFC));
+        const __m128i trail = _mm_andnot_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(0x7F)),
+                                               in_range(next, kFirstTrailByte, kLastTrailByte));
+        const auto bits = [shift](__m128i mask) {
+            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(mask))} << shift;
+        };
+        masks.high |= bits(bytes);
+        masks.lead |= bits(lead);
+        masks.trail_next |= bits(trail);
+    }
+    return masks;
+}
+#endif
+
+[[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+#if defined(__SSE2__)
+    if (codes.lead_bytes_known) {
+        const BlockMasks masks = VectorMasksOf(block);
+        assert(masks == PortableMasksOf(block, codes));
+        return masks;
+    }
+#endif
+    return PortableMasksOf(block, codes);
+}
+
+// The bytes that start a pair, when the block starts a character. A lead
+// byte before a possible trail byte starts a pair unless it is itself the
+// trail byte of the pair before: in a row of such bytes the first starts a
+// pair (the byte before it either ended a character or stood alone), the
+// second is its trail, the third starts again, and so on. So the pairs start
+// at the even places of each row counted from its start. Adding a row's
+// first bit to the mask clears the whole row, which picks out the rows that
+// start at an even place.
+[[nodiscard]] uint64_t PairStarts(uint64_t can_pair) {
+    constexpr uint64_t kEvenPlaces = 0x5555555555555555u;
+    const uint64_t row_starts = can_pair & ~(can_pair << 1);
+    const uint64_t rows_from_even = can_pair & ~(can_pair + (row_starts & kEvenPlaces));
+    return (rows_from_even & kEvenPlaces) | (can_pair & ~rows_from_even & ~kEvenPlaces);
+}
+
+// Needs one byte after the last block. Compiled twice, see below.
+[[gnu::always_inline]] inline void ConvertWindows31jBlocksWith(const Windows31jCodes& codes, const uint8_t* input,
+                                                               int32_t length, uint8_t* output, int32_t capacity,
+                                                               int32_t& position, int32_t& produced) {
+    int32_t in = position;
+    int32_t out = produced;
+    while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
+        const uint8_t* block = input + in;
+        const BlockMasks masks = MasksOf(block, codes);
+        if (masks.high == 0) {
+            std::memcpy(output + out, block, kLongBlock);
+            in += kLongBlock;
+            out += kLongBlock;
             continue;
         }
-        // Text that is not ASCII mostly goes on that way: decode until it ends.
-        do {
-            const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
-            std::memcpy(output + produced, &code, sizeof code);
-            produced += code.length;
-        } while (position < length && input[position] >= 0x80 && capacity - produced >= kRoomOfAStep);
+        const uint64_t pairs = PairStarts(masks.lead & masks.trail_next);
+        uint8_t* place = output + out;
+        for (uint64_t starts = ~(pairs << 1); starts != 0; starts &= starts - 1) {
+            uint16_t two_bytes;
+            std::memcpy(&two_bytes, block + std::countr_zero(starts), sizeof two_bytes);
+            const Utf8Code& code = codes.by_two_bytes[two_bytes];
+            std::memcpy(place, &code, sizeof code);
+            place += code.length;
+        }
+        out = static_cast<int32_t>(place - output);
+        // A pair that starts in the last place ends in the next block.
+        in += kLongBlock + static_cast<int32_t>(pairs >> (kLongBlock - 1));
     }
+    position = in;
+    produced = out;
+}
+
+void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length,
+                                  uint8_t* output, int32_t capacity, int32_t& position, int32_t& produced) {
+    ConvertWindows31jBlocksWith(codes, input, length, output, capacity, position, produced);
+}
+
+#if defined(__SSE2__)
+// Going from one start to the next is what each character waits for: the
+// processor's one instruction for clearing the lowest bit halves that wait.
+[[gnu::target("bmi")]] void ConvertWindows31jBlocksBmi(const Windows31jCodes& codes, const uint8_t* input,
+                                                       int32_t length, uint8_t* output, int32_t capacity,
+                                                       int32_t& position, int32_t& produced) {
+    ConvertWindows31jBlocksWith(codes, input, length, output, capacity, position, produced);
+}
+#endif
+
+void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                             int32_t& position, int32_t& produced) {
+    const Windows31jCodes& codes = CodesOfWindows31j();
+    if (!codes.usable) return;
+#if defined(__SSE2__)
+    static const bool kHasBmi = QmProcessorHasBmi1();
+    if (kHasBmi) return ConvertWindows31jBlocksBmi(codes, input, length, output, capacity, position, produced);
+#endif
+    ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
+}
+
+template <SourceSet kSource>
+[[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
+    int32_t position = 0;
+    int32_t produced = 0;
+    if constexpr (kSource == SourceSet::Windows31j)
+        ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
+    else
+        ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
     // The last characters, each checked for room.
     while (position < length) {
         const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
