@@ -202,9 +202,10 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // its kind mispredicts often; instead every block gets masks of its lead
 // bytes and of the bytes that can follow one, from which the starts of its
 // characters follow without a test per byte (PairStarts). Each character is
-// then one look-up, by its first byte and the byte after it read as one
-// 16-bit number, in a table that gives a pair for a lead byte and its trail
-// byte and a single byte's own character whatever follows it.
+// then one look-up, by its first byte and the byte after it, in a table that
+// gives a pair for a lead byte and its trail byte and a single byte's own
+// character whatever follows it. The table is in rows of first bytes, so
+// that the characters of a row, such as the hiragana, lie together.
 struct Windows31jCodes {
     bool usable;            // ASCII stays itself, so that an ASCII block may be copied
     bool lead_bytes_known;  // the lead bytes are those MasksOf tests for
@@ -233,9 +234,7 @@ constexpr uint8_t kTrailKind = 2;
                 // the first character, whatever it takes of them.
                 const uint8_t bytes[2] = {byte, static_cast<uint8_t>(second)};
                 int32_t position = 0;
-                uint16_t two_bytes;
-                std::memcpy(&two_bytes, bytes, sizeof two_bytes);
-                codes.by_two_bytes[two_bytes] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
+                codes.by_two_bytes[first << 8 | second] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
             }
         }
         return &codes;
@@ -286,15 +285,34 @@ struct BlockMasks {
     }
     return masks;
 }
+// The same 32 bytes at a time, for the processors that have AVX2. Its
+// 32-byte values are never passed to a call: the Windows compiler cannot
+// align a stack slot for one.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i InRange(__m256i bytes, int low, int high) {
+    const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(high - low))), offset);
+}
+
+[[gnu::target("avx2")]] BlockMasks WideMasksOf(const uint8_t* block) {
+    BlockMasks masks{};
+    for (int half = 0; half < 2; ++half) {
+        const int shift = 32 * half;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift + 1));
+        const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
+        const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
+                                                  InRange(next, kFirstTrailByte, kLastTrailByte));
+        masks.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
+        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lead))} << shift;
+        masks.trail_next |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(trail))} << shift;
+    }
+    return masks;
+}
 #endif
 
 [[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
-    if (codes.lead_bytes_known) {
-        const BlockMasks masks = VectorMasksOf(block);
-        assert(masks == PortableMasksOf(block, codes));
-        return masks;
-    }
+    if (codes.lead_bytes_known) return VectorMasksOf(block);
 #endif
     return PortableMasksOf(block, codes);
 }
@@ -315,6 +333,7 @@ struct BlockMasks {
 }
 
 // Needs one byte after the last block. Compiled twice, see below.
+template <bool kWide>
 [[gnu::always_inline]] inline void ConvertWindows31jBlocksWith(const Windows31jCodes& codes, const uint8_t* input,
                                                                int32_t length, uint8_t* output, int32_t capacity,
                                                                int32_t& position, int32_t& produced) {
@@ -322,7 +341,12 @@ struct BlockMasks {
     int32_t out = produced;
     while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
         const uint8_t* block = input + in;
+#if defined(__SSE2__)
+        const BlockMasks masks = kWide ? WideMasksOf(block) : MasksOf(block, codes);
+        assert(masks == PortableMasksOf(block, codes));
+#else
         const BlockMasks masks = MasksOf(block, codes);
+#endif
         if (masks.high == 0) {
             std::memcpy(output + out, block, kLongBlock);
             in += kLongBlock;
@@ -334,6 +358,8 @@ struct BlockMasks {
         for (uint64_t starts = ~(pairs << 1); starts != 0; starts &= starts - 1) {
             uint16_t two_bytes;
             std::memcpy(&two_bytes, block + std::countr_zero(starts), sizeof two_bytes);
+            if constexpr (std::endian::native == std::endian::little)
+                two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
             const Utf8Code& code = codes.by_two_bytes[two_bytes];
             std::memcpy(place, &code, sizeof code);
             place += code.length;
@@ -348,16 +374,17 @@ struct BlockMasks {
 
 void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length,
                                   uint8_t* output, int32_t capacity, int32_t& position, int32_t& produced) {
-    ConvertWindows31jBlocksWith(codes, input, length, output, capacity, position, produced);
+    ConvertWindows31jBlocksWith<false>(codes, input, length, output, capacity, position, produced);
 }
 
 #if defined(__SSE2__)
 // Going from one start to the next is what each character waits for: the
 // processor's one instruction for clearing the lowest bit halves that wait.
-[[gnu::target("bmi")]] void ConvertWindows31jBlocksBmi(const Windows31jCodes& codes, const uint8_t* input,
+// Such processors also have AVX2 for the masks.
+[[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
                                                        int32_t length, uint8_t* output, int32_t capacity,
                                                        int32_t& position, int32_t& produced) {
-    ConvertWindows31jBlocksWith(codes, input, length, output, capacity, position, produced);
+    ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
 }
 #endif
 
@@ -366,8 +393,8 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
-    static const bool kHasBmi = QmProcessorHasBmi1();
-    if (kHasBmi) return ConvertWindows31jBlocksBmi(codes, input, length, output, capacity, position, produced);
+    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2() && QmProcessorHasBmi1();
+    if (kWide) return ConvertWindows31jBlocksWide(codes, input, length, output, capacity, position, produced);
 #endif
     ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
 }
