@@ -53,25 +53,75 @@ constexpr int32_t kMostWrittenPastCount = kShortBlock;
 #endif
 }
 
+// A single-byte set's tables: every byte's UTF-8, and for the vector path
+// the Latin-1 byte of each high byte's character.
+struct SingleByteTables {
+    bool ascii_stays;  // so that ASCII may be copied as it stands
+    std::array<Utf8Code, 256> codes;
+    // Whether the high bytes are their own code points, as in Latin-1;
+    // otherwise the Latin-1 byte of each, kNoLatin1 where the character is
+    // none, as rows of 16 for a byte shuffle, each row given as the bits
+    // that differ from the row before (TranslateToLatin1).
+    bool high_bytes_are_latin1;
+    std::array<std::array<uint8_t, 16>, 8> latin1_rows;
+};
+constexpr uint8_t kNoLatin1 = 0;  // no high byte's Latin-1 byte
+
+template <SourceSet kSource>
+[[nodiscard]] const SingleByteTables& TablesOf() {
+    static const SingleByteTables kTables = [] {
+        const uint16_t* indexes = SingleByteIndexes(kSource);
+        SingleByteTables tables{};
+        tables.ascii_stays = AsciiStaysItself(indexes);
+        tables.high_bytes_are_latin1 = true;
+        std::array<uint8_t, 128> latin1{};
+        for (int byte = 0; byte < 256; ++byte) {
+            tables.codes[byte] = CodeOf(indexes[byte]);
+            if (byte < 0x80) continue;
+            const uint16_t code_point = kRepertoire[WrittenIndex(indexes[byte])];
+            latin1[byte - 0x80] = code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
+            if (code_point != byte) tables.high_bytes_are_latin1 = false;
+        }
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 16; ++column)
+                tables.latin1_rows[row][column] = static_cast<uint8_t>(
+                    latin1[16 * row + column] ^ (row > 0 ? latin1[16 * (row - 1) + column] : 0));
+        return tables;
+    }();
+    return kTables;
+}
+
+// The bytes of a block of a single-byte set that are no ASCII, looked up
+// where they stand; the ASCII between them goes through as a whole. Gives
+// how many bytes the block became. Needs a block of input after it.
+[[gnu::always_inline]] inline int32_t ConvertSingleByteBlock(const uint8_t* block, const SingleByteTables& tables,
+                                                             uint8_t* output) {
+    int32_t out = 0;
+    int32_t from = 0;
+    for (uint32_t high = HighBytesOf32(block); high != 0; high &= high - 1) {
+        const int32_t at = std::countr_zero(high);
+        std::memcpy(output + out, block + from, kShortBlock);  // the ASCII before it, and more
+        out += at - from;
+        const Utf8Code& code = tables.codes[block[at]];
+        std::memcpy(output + out, &code, sizeof code);
+        out += code.length;
+        from = at + 1;
+    }
+    std::memcpy(output + out, block + from, kShortBlock);
+    return out + kShortBlock - from;
+}
+
 #if defined(__SSE2__)
 // Latin-1 is the set whose every byte is the code point of its own number:
 // ASCII stays, every other byte becomes two, C2 or C3 and then the byte with
 // its second-highest bit cleared. Where the processor has AVX2 that is done
 // 32 bytes at a time: each byte is spread into such a pair, and a byte
 // shuffle chosen by the pattern of high bytes keeps both bytes of a pair or
-// only the second. The 32-byte values stay in registers: the Windows
-// compiler cannot align a stack slot for one, so a spilled value would fault.
-[[nodiscard]] bool Latin1IsItsOwnCodePoints() {
-    for (int byte = 0; byte < 256; ++byte)
-        if (kRepertoire[kLatin1Bytes[byte]] != byte) return false;
-    return true;
-}
-
-[[nodiscard]] bool CanSpreadLatin1() {
-    static const bool kCan = QmProcessorHasAvx2() && Latin1IsItsOwnCodePoints();
-    return kCan;
-}
-
+// only the second. Mac Roman's letters lie below U+0100 as well, so its
+// blocks are first translated into Latin-1, and only a block with another
+// character (a curly quote, a dash) is looked up byte by byte. The 32-byte
+// values stay in registers: the Windows compiler cannot align a stack slot
+// for one, so a spilled value would fault.
 // For each pattern of high bytes among 8: which bytes of the 8 pairs stay,
 // and in the last place how many (at most 16, so never one of the kept).
 struct PairsKept {
@@ -123,76 +173,86 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return count + kept[3]->count;
 }
 
-// Converts 128 bytes at a time while 128 are left and the room for 256.
-// Text tends to be all ASCII or mixed for long stretches, and over this many
-// bytes the one test goes the same way most of the time.
-[[gnu::target("avx2")]] void SpreadLatin1(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
-                                          int32_t& position, int32_t& produced) {
+// A shuffle looks up 16 bytes; a byte 16 below the row it looks at reads
+// as negative, and the shuffle gives 0 for it. So looking the byte up in
+// every row, each time 16 lower, and joining what the rows give with an
+// exclusive or leaves the rows up to its own, which the rows' form undoes.
+// Sets kNoLatin1 where a high byte's character is none of Latin-1's.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i TranslateToLatin1(__m256i bytes, const SingleByteTables& tables) {
+    __m256i place = _mm256_and_si256(bytes, _mm256_set1_epi8(0x7F));
+    __m256i latin1 = _mm256_setzero_si256();
+    for (int row = 0; row < 8; ++row) {
+        const __m256i table =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.latin1_rows[row].data())));
+        latin1 = _mm256_xor_si256(latin1, _mm256_shuffle_epi8(table, place));
+        place = _mm256_sub_epi8(place, _mm256_set1_epi8(16));
+    }
+    return _mm256_blendv_epi8(bytes, latin1, bytes);  // the high bytes only
+}
+
+// Converts 128 bytes at a time while 128 and a block after them are left,
+// and the room for 4 blocks. Text tends to be all ASCII or mixed for long
+// stretches, and over this many bytes the one test goes the same way most
+// of the time.
+[[gnu::target("avx2")]] void SpreadSingleBytes(const SingleByteTables& tables, const uint8_t* input, int32_t length,
+                                               uint8_t* output, int32_t capacity, int32_t& position,
+                                               int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    for (; length - in >= 128 && capacity - out >= 256; in += 128) {
-        __m256i blocks[4];
-        for (int i = 0; i < 4; ++i) blocks[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + in + 32 * i));
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(blocks[0], blocks[1]), _mm256_or_si256(blocks[2], blocks[3]));
+    for (; length - in >= 4 * kShortBlock + kShortBlock && capacity - out >= 4 * kRoomOfShortBlock; in += 4 * kShortBlock) {
+        const uint8_t* group = input + in;
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(Load32(group), Load32(group + kShortBlock)),
+                                            _mm256_or_si256(Load32(group + 2 * kShortBlock), Load32(group + 3 * kShortBlock)));
         if (_mm256_movemask_epi8(any) == 0) {
-            for (int i = 0; i < 4; ++i)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(output + out + 32 * i), blocks[i]);
-            out += 128;
+            std::memcpy(output + out, group, 4 * kShortBlock);
+            out += 4 * kShortBlock;
             continue;
         }
-        for (int i = 0; i < 4; ++i) out += Spread32(blocks[i], output + out);
+        for (int block = 0; block < 4; ++block) {
+            __m256i bytes = Load32(group + kShortBlock * block);
+            if (!tables.high_bytes_are_latin1) {
+                const __m256i latin1 = TranslateToLatin1(bytes, tables);
+                const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi8(latin1, _mm256_setzero_si256()), bytes);
+                if (_mm256_movemask_epi8(none) != 0) {
+                    out += ConvertSingleByteBlock(group + kShortBlock * block, tables, output + out);
+                    continue;
+                }
+                bytes = latin1;
+            }
+            out += Spread32(bytes, output + out);
+        }
     }
     position = in;
     produced = out;
 }
 
-#endif
-
-// The UTF-8 of every byte of a single-byte set.
-using ByteCodes = std::array<Utf8Code, 256>;
-
-template <SourceSet kSource>
-[[nodiscard]] const ByteCodes& CodesOfBytes() {
-    static const ByteCodes kCodes = [] {
-        ByteCodes codes{};
-        for (int byte = 0; byte < 256; ++byte) codes[byte] = CodeOf(SingleByteIndexes(kSource)[byte]);
-        return codes;
-    }();
-    return kCodes;
+[[nodiscard]] bool CanSpread() {
+    static const bool kCan = QmProcessorHasAvx2();
+    return kCan;
 }
+#endif
 
 // Western text has an accented letter every few dozen bytes: a block's
 // ASCII goes through as a whole, and each other byte is looked up where it
-// stands. Latin-1, where the processor has AVX2, is first spread as above.
-// Needs a block of input after the last, since the copies read a block on
-// from where they start.
+// stands, or where the processor has AVX2, spread as above. Needs a block of
+// input after the last, since the copies read a block on from where they
+// start.
 template <SourceSet kSource>
 void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
                              int32_t& position, int32_t& produced) {
-    static const bool kAsciiStays = AsciiStaysItself(SingleByteIndexes(kSource));
-    if (!kAsciiStays) return;
-    const ByteCodes& codes = CodesOfBytes<kSource>();
+    const SingleByteTables& tables = TablesOf<kSource>();
+    if (!tables.ascii_stays) return;
     int32_t in = position;
     int32_t out = produced;
 #if defined(__SSE2__)
-    if (kSource == SourceSet::Latin1 && CanSpreadLatin1()) SpreadLatin1(input, length, output, capacity, in, out);
+    if (CanSpread()) SpreadSingleBytes(tables, input, length, output, capacity, in, out);
 #endif
-    for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock) {
-        const uint8_t* block = input + in;
-        int32_t from = 0;
-        for (uint32_t high = HighBytesOf32(block); high != 0; high &= high - 1) {
-            const int32_t at = std::countr_zero(high);
-            std::memcpy(output + out, block + from, kShortBlock);  // the ASCII before it, and more
-            out += at - from;
-            const Utf8Code& code = codes[block[at]];
-            std::memcpy(output + out, &code, sizeof code);
-            out += code.length;
-            from = at + 1;
-        }
-        std::memcpy(output + out, block + from, kShortBlock);
-        out += kShortBlock - from;
-    }
+    for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock)
+        out += ConvertSingleByteBlock(input + in, tables, output + out);
     position = in;
     produced = out;
 }
@@ -208,7 +268,7 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // that the characters of a row, such as the hiragana, lie together.
 struct Windows31jCodes {
     bool usable;            // ASCII stays itself, so that an ASCII block may be copied
-    bool lead_bytes_known;  // the lead bytes are those MasksOf tests for
+    bool lead_bytes_known;  // the lead bytes are those WideMasksOf tests for
     std::array<uint8_t, 256> kind;  // kLeadKind, kTrailKind
     alignas(64) std::array<Utf8Code, 256 * 256> by_two_bytes;
 };
@@ -263,28 +323,6 @@ struct BlockMasks {
 }
 
 #if defined(__SSE2__)
-[[nodiscard]] BlockMasks VectorMasksOf(const uint8_t* block) {
-    const auto in_range = [](__m128i bytes, int low, int high) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(low)));
-        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(high - low))), offset);
-    };
-    BlockMasks masks{};
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const int shift = 16 * quarter;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + shift));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + shift + 1));
-        const __m128i lead = _mm_or_si128(in_range(bytes, 0x81, 0x9F), in_range(bytes, 0xE0, 0xFC));
-        const __m128i trail = _mm_andnot_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(0x7F)),
-                                               in_range(next, kFirstTrailByte, kLastTrailByte));
-        const auto bits = [shift](__m128i mask) {
-            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(mask))} << shift;
-        };
-        masks.high |= bits(bytes);
-        masks.lead |= bits(lead);
-        masks.trail_next |= bits(trail);
-    }
-    return masks;
-}
 // The same 32 bytes at a time, for the processors that have AVX2. Its
 // 32-byte values are never passed to a call: the Windows compiler cannot
 // align a stack slot for one.
@@ -310,9 +348,15 @@ struct BlockMasks {
 }
 #endif
 
+// Needs one byte after the block.
+template <bool kWide>
 [[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
-    if (codes.lead_bytes_known) return VectorMasksOf(block);
+    if constexpr (kWide) {
+        const BlockMasks masks = WideMasksOf(block);
+        assert(masks == PortableMasksOf(block, codes));
+        return masks;
+    }
 #endif
     return PortableMasksOf(block, codes);
 }
@@ -341,12 +385,7 @@ template <bool kWide>
     int32_t out = produced;
     while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
         const uint8_t* block = input + in;
-#if defined(__SSE2__)
-        const BlockMasks masks = kWide ? WideMasksOf(block) : MasksOf(block, codes);
-        assert(masks == PortableMasksOf(block, codes));
-#else
-        const BlockMasks masks = MasksOf(block, codes);
-#endif
+        const BlockMasks masks = MasksOf<kWide>(block, codes);
         if (masks.high == 0) {
             std::memcpy(output + out, block, kLongBlock);
             in += kLongBlock;
