@@ -25,7 +25,12 @@ constexpr int32_t kLongBlock = 64;
 // the stores may reach a whole block further.
 constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
 constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
-// No store reaches further than this behind the count it leaves.
+// Where there is room, the blocks stop with at most this much input left,
+// which a copy with this many zeros after it takes through the blocks.
+constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
+constexpr int32_t kPadding = kLongBlock + 1;
+static_assert(kMostLeftByBlocks >= kLongBlock);
+// No store of a block reaches further than this behind the count it leaves.
 constexpr int32_t kMostWrittenPastCount = kShortBlock;
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
@@ -173,15 +178,15 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return count + kept[3]->count;
 }
 
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
 // A shuffle looks up 16 bytes; a byte 16 below the row it looks at reads
 // as negative, and the shuffle gives 0 for it. So looking the byte up in
 // every row, each time 16 lower, and joining what the rows give with an
 // exclusive or leaves the rows up to its own, which the rows' form undoes.
 // Sets kNoLatin1 where a high byte's character is none of Latin-1's.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load32(const uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i TranslateToLatin1(__m256i bytes, const SingleByteTables& tables) {
     __m256i place = _mm256_and_si256(bytes, _mm256_set1_epi8(0x7F));
     __m256i latin1 = _mm256_setzero_si256();
@@ -439,13 +444,37 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 }
 
 template <SourceSet kSource>
-[[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
-    int32_t position = 0;
-    int32_t produced = 0;
+void ConvertBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
+                   int32_t& produced) {
     if constexpr (kSource == SourceSet::Windows31j)
         ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
     else
         ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
+}
+
+template <SourceSet kSource>
+[[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
+    int32_t position = 0;
+    int32_t produced = 0;
+    ConvertBlocks<kSource>(input, length, output, capacity, position, produced);
+    // The blocks leave up to a block or two, too few for the bytes a block
+    // reads after its own. Those go the same way from a copy with zeros after
+    // them; a zero becomes a zero, so what the zeros gave is taken off again.
+    // A piece runs to a few kilobytes, so this is a good part of the work.
+    const int32_t rest = length - position;
+    int32_t written_past = kMostWrittenPastCount;
+    if (rest > 0 && rest <= kMostLeftByBlocks) {
+        uint8_t padded[kMostLeftByBlocks + kPadding] = {};
+        std::memcpy(padded, input + position, static_cast<size_t>(rest));
+        int32_t in = 0;
+        int32_t out = produced;
+        ConvertBlocks<kSource>(padded, rest + kPadding, output, capacity, in, out);
+        if (in >= rest) {  // else the room ran short: the checked way below writes it again
+            position = length;
+            produced = out - (in - rest);
+            written_past += in - rest;
+        }
+    }
     // The last characters, each checked for room.
     while (position < length) {
         const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
@@ -454,8 +483,7 @@ template <SourceSet kSource>
         produced += code.length;
     }
     // The whole moves left bytes behind the count.
-    const int32_t written_past =
-        capacity - produced < kMostWrittenPastCount ? capacity - produced : kMostWrittenPastCount;
+    if (written_past > capacity - produced) written_past = capacity - produced;
     std::memset(output + produced, 0, static_cast<size_t>(written_past));
     count = produced;
     return true;

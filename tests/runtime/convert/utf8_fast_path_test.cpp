@@ -76,6 +76,7 @@ TEST(Utf8FastPath, GivesWhatTheGeneralWriterGives) {
                 const Outcome fast = ConvertLikeTheFilter(request, input);
                 ASSERT_EQ(fast.result, 0) << source << ", " << length << " bytes";
                 ASSERT_EQ(fast.output, ThroughUcs4(source, input)) << source << ", " << length << " bytes";
+                ASSERT_FALSE(fast.left_bytes_past_count) << source << ", " << length << " bytes";
             }
         }
     }
@@ -94,6 +95,7 @@ TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
                 const Outcome outcome = ConvertLikeTheFilter(request, input);
                 EXPECT_EQ(outcome.result == 0, less == 0) << source << ", capacity " << request.capacity;
                 EXPECT_FALSE(outcome.wrote_past_capacity) << source << ", capacity " << request.capacity;
+                EXPECT_FALSE(outcome.left_bytes_past_count) << source << ", capacity " << request.capacity;
                 if (less == 0) {
                     EXPECT_EQ(outcome.output, whole);
                 }
@@ -169,8 +171,10 @@ TEST(Utf8FastPath, EveryByteWhereBlocksMeetGivesWhatTheGeneralWriterGives) {
                         input[place + 1] = static_cast<char>(after);
                         Request request;
                         request.source = source;
-                        ASSERT_EQ(ConvertLikeTheFilter(request, input).output, ThroughUcs4(source, input))
+                        const Outcome outcome = ConvertLikeTheFilter(request, input);
+                        ASSERT_EQ(outcome.output, ThroughUcs4(source, input))
                             << source << ", byte " << byte << " then " << int{after} << " at " << place;
+                        ASSERT_FALSE(outcome.left_bytes_past_count) << source << ", byte " << byte << " at " << place;
                     }
                     // The byte last.
                     const std::string ending = text.substr(0, place + 1 + 64) + static_cast<char>(byte);
