@@ -10,14 +10,16 @@
 #include <sys/platform/x86.h>
 #endif
 
-static inline int QmProcessorHasAvx2(void) {
+/* The feature's name for the C library, then for the compiler. */
 #if defined(QM_CPU_FEATURES_FROM_LIBC)
-    return CPU_FEATURE_ACTIVE(AVX2);
+#define QM_PROCESSOR_HAS(libc_name, compiler_name) CPU_FEATURE_ACTIVE(libc_name)
 #elif defined(__x86_64__) || defined(__i386__)
-    return __builtin_cpu_supports("avx2");
+#define QM_PROCESSOR_HAS(libc_name, compiler_name) __builtin_cpu_supports(compiler_name)
 #else
-    return 0;
+#define QM_PROCESSOR_HAS(libc_name, compiler_name) 0
 #endif
-}
+
+static inline int QmProcessorHasAvx2(void) { return QM_PROCESSOR_HAS(AVX2, "avx2"); }
+static inline int QmProcessorHasBmi1(void) { return QM_PROCESSOR_HAS(BMI1, "bmi"); }
 
 #endif

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/arguments.h"
+#include "bench/common/scratch_folder.h"
 #include "builder/document_builder.h"
 #include "contracts/ostrel.h"
 
@@ -220,14 +222,18 @@ bool Measure(const char* what, const char* unit, int count, int cells_per_unit, 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "extract") == 0) return Extract(argv[2], argv[3]);
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cells_bench";
-    std::filesystem::create_directories(folder);
+    if (argc != 1) {
+        std::fputs("usage: cells_bench   (cells_bench extract DOCUMENT OUTPUT is the measured child)\n",
+                   bench::IsHelp(argc > 1 ? argv[1] : "") ? stdout : stderr);
+        return argc > 1 && bench::IsHelp(argv[1]) ? 0 : 2;
+    }
+    const bench::ScratchFolder scratch("cells_bench");
+    if (scratch.path().empty()) return 1;
+    const std::filesystem::path& folder = scratch.path();
     const std::string self = argv[0];
     // The spreadsheet doubles to a million cells. A record list holds at most
     // 32767 records, so the database doubles from 16000 to 32000.
     const bool ok = Measure("spreadsheet", "cells", 500000, 1, Spreadsheet, self, folder) &&
                     Measure("database", "records", 16000, kFields, Database, self, folder);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/japanese_text.h"
 #include "contracts/caldrun.h"
 
 namespace {
@@ -19,18 +20,6 @@ constexpr int kRounds = 20;
 constexpr int32_t kCapacity = 65538;
 
 using Clock = std::chrono::steady_clock;
-
-// Mostly two-byte kanji and kana with some ASCII and line ends, like a
-// Japanese word-processing document.
-std::string JapaneseText() {
-    static const char* const kPieces[] = {"\x93\xfa\x96\x7b", "\x82\xcc", "\x95\xb6\x8f\x91", "\x82\xf0",
-                                          "\x8f\x91\x82\xab", "\x82\xdc\x82\xb7", "\x81\x42", "AppleWorks ",
-                                          "\x83\x65\x83\x4c\x83\x58\x83\x67", "\xb1\xb2\xb3", "2026", "\r"};
-    std::string text;
-    for (size_t i = 0; text.size() < kTextSize; i = (i + 5) % (sizeof kPieces / sizeof kPieces[0]))
-        text += kPieces[i];
-    return text;
-}
 
 // Piece boundaries of about piece_size bytes that never split a character.
 std::vector<size_t> PieceStarts(const std::string& text, size_t piece_size) {
@@ -94,8 +83,10 @@ void Measure(const char* target, const std::string& text, size_t piece_size) {
 }  // namespace
 
 int main() {
-    std::string text = JapaneseText();
-    std::printf("64 KiB of Shift-JIS text, best of %d rounds (MB = 10^6 input bytes)\n", kRounds);
+    bench::JapaneseTextMaker maker;
+    const std::string text = maker.Make(kTextSize);
+    std::printf("64 KiB of Shift-JIS text (%s), best of %d rounds (MB = 10^6 input bytes)\n", maker.Shares().c_str(),
+                kRounds);
     for (const char* target : {"UTF-8", "UTF-16"})
         for (size_t piece_size : {256u, 4096u, 16384u}) Measure(target, text, piece_size);
     return 0;

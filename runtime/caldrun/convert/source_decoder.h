@@ -27,6 +27,11 @@ namespace caldrun::convert {
     return index == kUndefinedByte ? kQuestionMarkIndex : index;
 }
 
+// Whether a byte can follow a lead byte to make a pair.
+[[nodiscard]] inline bool CanTrail(uint8_t byte) {
+    return byte >= kFirstTrailByte && byte <= kLastTrailByte && byte != 0x7F;
+}
+
 // The repertoire index of the character at position, which moves past it.
 // Requires position < length.
 [[nodiscard]] inline uint16_t DecodeNext(SourceSet set, const uint8_t* bytes, int32_t length, int32_t& position) {
@@ -45,7 +50,7 @@ namespace caldrun::convert {
     // byte before a line end or at the end of the run costs only itself.
     if (position == length) return kUndefinedByte;
     uint8_t trail = bytes[position];
-    if (trail < kFirstTrailByte || trail > kLastTrailByte || trail == 0x7F) return kUndefinedByte;
+    if (!CanTrail(trail)) return kUndefinedByte;
     ++position;
     return kWindows31jPairs[first - kFirstLeadByte][trail - kFirstTrailByte];
 }

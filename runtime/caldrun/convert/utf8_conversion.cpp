@@ -4,6 +4,7 @@
 #include "runtime/caldrun/convert/source_decoder.h"
 
 #include <array>
+#include <cassert>
 #include <bit>
 #include <cstring>
 
@@ -14,15 +15,23 @@
 namespace caldrun::convert {
 namespace {
 
-// A step stores 16 bytes of ASCII or one 4-byte code at once, whatever it
-// keeps of them; while this much room is left, no step checks its own.
-constexpr int32_t kRoomOfAStep = 16;
-// No store reaches further than this behind the count it leaves.
-constexpr int32_t kMostWrittenPastCount = 16;
-
-[[nodiscard]] const Utf8Code& CodeOf(uint16_t index) {
-    return kRepertoireUtf8[WrittenIndex(index)];
-}
+// A block of a single-byte set: its ASCII is copied as a whole, and only
+// its other bytes are looked up, one by one.
+constexpr int32_t kShortBlock = 32;
+// A block of Shift-JIS: where each of its characters starts is found for
+// the whole block at once.
+constexpr int32_t kLongBlock = 64;
+// What a block may need at most: three bytes for each of its bytes, and
+// the stores may reach a whole block further.
+constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
+constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
+// Where there is room, the blocks stop with at most this much input left,
+// which a copy with this many zeros after it takes through the blocks.
+constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
+constexpr int32_t kPadding = kLongBlock + 1;
+static_assert(kMostLeftByBlocks >= kLongBlock);
+// No store of a block reaches further than this behind the count it leaves.
+constexpr int32_t kMostWrittenPastCount = kShortBlock;
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
 // ASCII byte stays itself in UTF-8 exactly when its index equals it.
@@ -32,35 +41,79 @@ constexpr int32_t kMostWrittenPastCount = 16;
     return true;
 }
 
-[[nodiscard]] bool AsciiStaysItself(SourceSet set) {
-    static const bool kLatin1 = AsciiStaysItself(SingleByteIndexes(SourceSet::Latin1));
-    static const bool kWindows31j = AsciiStaysItself(SingleByteIndexes(SourceSet::Windows31j));
-    static const bool kMacintosh = AsciiStaysItself(SingleByteIndexes(SourceSet::Macintosh));
-    switch (set) {
-        case SourceSet::Latin1: return kLatin1;
-        case SourceSet::Windows31j: return kWindows31j;
-        case SourceSet::Macintosh: return kMacintosh;
-    }
-    return false;
+[[nodiscard]] const Utf8Code& CodeOf(uint16_t index) { return kRepertoireUtf8[WrittenIndex(index)]; }
+
+// Which of the bytes are 0x80 or above, one bit each.
+[[nodiscard]] uint32_t HighBytesOf32(const uint8_t* bytes) {
+#if defined(__SSE2__)
+    const auto half = [bytes](int at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        return static_cast<uint32_t>(_mm_movemask_epi8(block));
+    };
+    return half(0) | half(16) << 16;
+#else
+    uint32_t high = 0;
+    for (int32_t i = 0; i < 32; ++i) high |= uint32_t{bytes[i] >= 0x80} << i;
+    return high;
+#endif
 }
 
-// How many of the next 16 bytes are ASCII, all of which are copied to
-// output (the bytes after them are written too, to be overwritten). Needs 16
-// bytes of input and of room.
-[[nodiscard]] int32_t CopyAscii(const uint8_t* input, uint8_t* output) {
-#if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
-    const unsigned high_bytes = static_cast<unsigned>(_mm_movemask_epi8(block));
-    return high_bytes == 0 ? 16 : std::countr_zero(high_bytes);
-#else
-    int32_t ascii = 0;
-    while (ascii < 16 && input[ascii] < 0x80) {
-        output[ascii] = input[ascii];
-        ++ascii;
+// A single-byte set's tables: every byte's UTF-8, and for the vector path
+// the Latin-1 byte of each high byte's character.
+struct SingleByteTables {
+    bool ascii_stays;  // so that ASCII may be copied as it stands
+    std::array<Utf8Code, 256> codes;
+    // Whether the high bytes are their own code points, as in Latin-1;
+    // otherwise the Latin-1 byte of each, kNoLatin1 where the character is
+    // none, as rows of 16 for a byte shuffle, each row given as the bits
+    // that differ from the row before (TranslateToLatin1).
+    bool high_bytes_are_latin1;
+    std::array<std::array<uint8_t, 16>, 8> latin1_rows;
+};
+constexpr uint8_t kNoLatin1 = 0;  // no high byte's Latin-1 byte
+
+template <SourceSet kSource>
+[[nodiscard]] const SingleByteTables& TablesOf() {
+    static const SingleByteTables kTables = [] {
+        const uint16_t* indexes = SingleByteIndexes(kSource);
+        SingleByteTables tables{};
+        tables.ascii_stays = AsciiStaysItself(indexes);
+        tables.high_bytes_are_latin1 = true;
+        std::array<uint8_t, 128> latin1{};
+        for (int byte = 0; byte < 256; ++byte) {
+            tables.codes[byte] = CodeOf(indexes[byte]);
+            if (byte < 0x80) continue;
+            const uint16_t code_point = kRepertoire[WrittenIndex(indexes[byte])];
+            latin1[byte - 0x80] = code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
+            if (code_point != byte) tables.high_bytes_are_latin1 = false;
+        }
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 16; ++column)
+                tables.latin1_rows[row][column] = static_cast<uint8_t>(
+                    latin1[16 * row + column] ^ (row > 0 ? latin1[16 * (row - 1) + column] : 0));
+        return tables;
+    }();
+    return kTables;
+}
+
+// The bytes of a block of a single-byte set that are no ASCII, looked up
+// where they stand; the ASCII between them goes through as a whole. Gives
+// how many bytes the block became. Needs a block of input after it.
+[[gnu::always_inline]] inline int32_t ConvertSingleByteBlock(const uint8_t* block, const SingleByteTables& tables,
+                                                             uint8_t* output) {
+    int32_t out = 0;
+    int32_t from = 0;
+    for (uint32_t high = HighBytesOf32(block); high != 0; high &= high - 1) {
+        const int32_t at = std::countr_zero(high);
+        std::memcpy(output + out, block + from, kShortBlock);  // the ASCII before it, and more
+        out += at - from;
+        const Utf8Code& code = tables.codes[block[at]];
+        std::memcpy(output + out, &code, sizeof code);
+        out += code.length;
+        from = at + 1;
     }
-    return ascii;
-#endif
+    std::memcpy(output + out, block + from, kShortBlock);
+    return out + kShortBlock - from;
 }
 
 #if defined(__SSE2__)
@@ -69,19 +122,11 @@ constexpr int32_t kMostWrittenPastCount = 16;
 // its second-highest bit cleared. Where the processor has AVX2 that is done
 // 32 bytes at a time: each byte is spread into such a pair, and a byte
 // shuffle chosen by the pattern of high bytes keeps both bytes of a pair or
-// only the second. The 32-byte values stay in registers: the Windows
-// compiler cannot align a stack slot for one, so a spilled value would fault.
-[[nodiscard]] bool Latin1IsItsOwnCodePoints() {
-    for (int byte = 0; byte < 256; ++byte)
-        if (kRepertoire[kLatin1Bytes[byte]] != byte) return false;
-    return true;
-}
-
-[[nodiscard]] bool CanSpreadLatin1() {
-    static const bool kCan = QmProcessorHasAvx2() && Latin1IsItsOwnCodePoints();
-    return kCan;
-}
-
+// only the second. Mac Roman's letters lie below U+0100 as well, so its
+// blocks are first translated into Latin-1, and only a block with another
+// character (a curly quote, a dash) is looked up byte by byte. The 32-byte
+// values stay in registers: the Windows compiler cannot align a stack slot
+// for one, so a spilled value would fault.
 // For each pattern of high bytes among 8: which bytes of the 8 pairs stay,
 // and in the last place how many (at most 16, so never one of the kept).
 struct PairsKept {
@@ -133,54 +178,302 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return count + kept[3]->count;
 }
 
-// Converts 128 bytes at a time while 128 are left and the room for 256.
-// Text tends to be all ASCII or mixed for long stretches, and over this many
-// bytes the one test goes the same way most of the time.
-[[gnu::target("avx2")]] void SpreadLatin1(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
-                                          int32_t& position, int32_t& produced) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load32(const uint8_t* bytes) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// A shuffle looks up 16 bytes; a byte 16 below the row it looks at reads
+// as negative, and the shuffle gives 0 for it. So looking the byte up in
+// every row, each time 16 lower, and joining what the rows give with an
+// exclusive or leaves the rows up to its own, which the rows' form undoes.
+// Sets kNoLatin1 where a high byte's character is none of Latin-1's.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i TranslateToLatin1(__m256i bytes, const SingleByteTables& tables) {
+    __m256i place = _mm256_and_si256(bytes, _mm256_set1_epi8(0x7F));
+    __m256i latin1 = _mm256_setzero_si256();
+    for (int row = 0; row < 8; ++row) {
+        const __m256i table =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.latin1_rows[row].data())));
+        latin1 = _mm256_xor_si256(latin1, _mm256_shuffle_epi8(table, place));
+        place = _mm256_sub_epi8(place, _mm256_set1_epi8(16));
+    }
+    return _mm256_blendv_epi8(bytes, latin1, bytes);  // the high bytes only
+}
+
+// Converts 128 bytes at a time while 128 and a block after them are left,
+// and the room for 4 blocks. Text tends to be all ASCII or mixed for long
+// stretches, and over this many bytes the one test goes the same way most
+// of the time.
+[[gnu::target("avx2")]] void SpreadSingleBytes(const SingleByteTables& tables, const uint8_t* input, int32_t length,
+                                               uint8_t* output, int32_t capacity, int32_t& position,
+                                               int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    for (; length - in >= 128 && capacity - out >= 256; in += 128) {
-        __m256i blocks[4];
-        for (int i = 0; i < 4; ++i) blocks[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + in + 32 * i));
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(blocks[0], blocks[1]), _mm256_or_si256(blocks[2], blocks[3]));
+    for (; length - in >= 4 * kShortBlock + kShortBlock && capacity - out >= 4 * kRoomOfShortBlock; in += 4 * kShortBlock) {
+        const uint8_t* group = input + in;
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(Load32(group), Load32(group + kShortBlock)),
+                                            _mm256_or_si256(Load32(group + 2 * kShortBlock), Load32(group + 3 * kShortBlock)));
         if (_mm256_movemask_epi8(any) == 0) {
-            for (int i = 0; i < 4; ++i)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(output + out + 32 * i), blocks[i]);
-            out += 128;
+            std::memcpy(output + out, group, 4 * kShortBlock);
+            out += 4 * kShortBlock;
             continue;
         }
-        for (int i = 0; i < 4; ++i) out += Spread32(blocks[i], output + out);
+        for (int block = 0; block < 4; ++block) {
+            __m256i bytes = Load32(group + kShortBlock * block);
+            if (!tables.high_bytes_are_latin1) {
+                const __m256i latin1 = TranslateToLatin1(bytes, tables);
+                const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi8(latin1, _mm256_setzero_si256()), bytes);
+                if (_mm256_movemask_epi8(none) != 0) {
+                    out += ConvertSingleByteBlock(group + kShortBlock * block, tables, output + out);
+                    continue;
+                }
+                bytes = latin1;
+            }
+            out += Spread32(bytes, output + out);
+        }
     }
     position = in;
     produced = out;
 }
 
+[[nodiscard]] bool CanSpread() {
+    static const bool kCan = QmProcessorHasAvx2();
+    return kCan;
+}
 #endif
+
+// Western text has an accented letter every few dozen bytes: a block's
+// ASCII goes through as a whole, and each other byte is looked up where it
+// stands, or where the processor has AVX2, spread as above. Needs a block of
+// input after the last, since the copies read a block on from where they
+// start.
+template <SourceSet kSource>
+void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                             int32_t& position, int32_t& produced) {
+    const SingleByteTables& tables = TablesOf<kSource>();
+    if (!tables.ascii_stays) return;
+    int32_t in = position;
+    int32_t out = produced;
+#if defined(__SSE2__)
+    if (CanSpread()) SpreadSingleBytes(tables, input, length, output, capacity, in, out);
+#endif
+    for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock)
+        out += ConvertSingleByteBlock(input + in, tables, output + out);
+    position = in;
+    produced = out;
+}
+
+// Shift-JIS in blocks. Japanese text switches between ASCII, half-width
+// kana and two-byte characters every few bytes, so testing each byte for
+// its kind mispredicts often; instead every block gets masks of its lead
+// bytes and of the bytes that can follow one, from which the starts of its
+// characters follow without a test per byte (PairStarts). Each character is
+// then one look-up, by its first byte and the byte after it, in a table that
+// gives a pair for a lead byte and its trail byte and a single byte's own
+// character whatever follows it. The table is in rows of first bytes, so
+// that the characters of a row, such as the hiragana, lie together.
+struct Windows31jCodes {
+    bool usable;            // ASCII stays itself, so that an ASCII block may be copied
+    bool lead_bytes_known;  // the lead bytes are those WideMasksOf tests for
+    std::array<uint8_t, 256> kind;  // kLeadKind, kTrailKind
+    alignas(64) std::array<Utf8Code, 256 * 256> by_two_bytes;
+};
+constexpr uint8_t kLeadKind = 1;
+constexpr uint8_t kTrailKind = 2;
+
+[[nodiscard]] bool IsLeadByte(uint8_t byte) { return kWindows31jBytes[byte] == kLeadByte; }
+
+// The lead bytes of Windows-31J, for the vector test.
+[[nodiscard]] constexpr bool InLeadRanges(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+[[nodiscard]] const Windows31jCodes& CodesOfWindows31j() {
+    static const Windows31jCodes* const kCodes = [] {
+        static Windows31jCodes codes{};
+        codes.usable = AsciiStaysItself(kWindows31jBytes);
+        codes.lead_bytes_known = true;
+        for (int first = 0; first < 256; ++first) {
+            const auto byte = static_cast<uint8_t>(first);
+            codes.kind[first] = static_cast<uint8_t>((IsLeadByte(byte) ? kLeadKind : 0) | (CanTrail(byte) ? kTrailKind : 0));
+            if (IsLeadByte(byte) != InLeadRanges(first)) codes.lead_bytes_known = false;
+            for (int second = 0; second < 256; ++second) {
+                // Decoding the two bytes as the general converter does gives
+                // the first character, whatever it takes of them.
+                const uint8_t bytes[2] = {byte, static_cast<uint8_t>(second)};
+                int32_t position = 0;
+                codes.by_two_bytes[first << 8 | second] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
+            }
+        }
+        return &codes;
+    }();
+    return *kCodes;
+}
+
+// The bytes of a block with a bit each.
+struct BlockMasks {
+    uint64_t high;        // 0x80 or above
+    uint64_t lead;        // lead bytes
+    uint64_t trail_next;  // the byte after this one can be a trail byte
+
+    bool operator==(const BlockMasks&) const = default;
+};
+
+// Needs one byte after the block.
+[[nodiscard]] BlockMasks PortableMasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+    BlockMasks masks{};
+    for (int32_t i = 0; i < kLongBlock; ++i) {
+        masks.high |= uint64_t{block[i] >= 0x80} << i;
+        masks.lead |= uint64_t{(codes.kind[block[i]] & kLeadKind) != 0} << i;
+        masks.trail_next |= uint64_t{(codes.kind[block[i + 1]] & kTrailKind) != 0} << i;
+    }
+    return masks;
+}
+
+#if defined(__SSE2__)
+// The same 32 bytes at a time, for the processors that have AVX2. Its
+// 32-byte values are never passed to a call: the Windows compiler cannot
+// align a stack slot for one.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i InRange(__m256i bytes, int low, int high) {
+    const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8(static_cast<char>(low)));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(high - low))), offset);
+}
+
+[[gnu::target("avx2")]] BlockMasks WideMasksOf(const uint8_t* block) {
+    BlockMasks masks{};
+    for (int half = 0; half < 2; ++half) {
+        const int shift = 32 * half;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift + 1));
+        const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
+        const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
+                                                  InRange(next, kFirstTrailByte, kLastTrailByte));
+        masks.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
+        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lead))} << shift;
+        masks.trail_next |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(trail))} << shift;
+    }
+    return masks;
+}
+#endif
+
+// Needs one byte after the block.
+template <bool kWide>
+[[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+#if defined(__SSE2__)
+    if constexpr (kWide) {
+        const BlockMasks masks = WideMasksOf(block);
+        assert(masks == PortableMasksOf(block, codes));
+        return masks;
+    }
+#endif
+    return PortableMasksOf(block, codes);
+}
+
+// The bytes that start a pair, when the block starts a character. A lead
+// byte before a possible trail byte starts a pair unless it is itself the
+// trail byte of the pair before: in a row of such bytes the first starts a
+// pair (the byte before it either ended a character or stood alone), the
+// second is its trail, the third starts again, and so on. So the pairs start
+// at the even places of each row counted from its start. Adding a row's
+// first bit to the mask clears the whole row, which picks out the rows that
+// start at an even place.
+[[nodiscard]] uint64_t PairStarts(uint64_t can_pair) {
+    constexpr uint64_t kEvenPlaces = 0x5555555555555555u;
+    const uint64_t row_starts = can_pair & ~(can_pair << 1);
+    const uint64_t rows_from_even = can_pair & ~(can_pair + (row_starts & kEvenPlaces));
+    return (rows_from_even & kEvenPlaces) | (can_pair & ~rows_from_even & ~kEvenPlaces);
+}
+
+// Needs one byte after the last block. Compiled twice, see below.
+template <bool kWide>
+[[gnu::always_inline]] inline void ConvertWindows31jBlocksWith(const Windows31jCodes& codes, const uint8_t* input,
+                                                               int32_t length, uint8_t* output, int32_t capacity,
+                                                               int32_t& position, int32_t& produced) {
+    int32_t in = position;
+    int32_t out = produced;
+    while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
+        const uint8_t* block = input + in;
+        const BlockMasks masks = MasksOf<kWide>(block, codes);
+        if (masks.high == 0) {
+            std::memcpy(output + out, block, kLongBlock);
+            in += kLongBlock;
+            out += kLongBlock;
+            continue;
+        }
+        const uint64_t pairs = PairStarts(masks.lead & masks.trail_next);
+        uint8_t* place = output + out;
+        for (uint64_t starts = ~(pairs << 1); starts != 0; starts &= starts - 1) {
+            uint16_t two_bytes;
+            std::memcpy(&two_bytes, block + std::countr_zero(starts), sizeof two_bytes);
+            if constexpr (std::endian::native == std::endian::little)
+                two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
+            const Utf8Code& code = codes.by_two_bytes[two_bytes];
+            std::memcpy(place, &code, sizeof code);
+            place += code.length;
+        }
+        out = static_cast<int32_t>(place - output);
+        // A pair that starts in the last place ends in the next block.
+        in += kLongBlock + static_cast<int32_t>(pairs >> (kLongBlock - 1));
+    }
+    position = in;
+    produced = out;
+}
+
+void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length,
+                                  uint8_t* output, int32_t capacity, int32_t& position, int32_t& produced) {
+    ConvertWindows31jBlocksWith<false>(codes, input, length, output, capacity, position, produced);
+}
+
+#if defined(__SSE2__)
+// Going from one start to the next is what each character waits for: the
+// processor's one instruction for clearing the lowest bit halves that wait.
+// Such processors also have AVX2 for the masks.
+[[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
+                                                       int32_t length, uint8_t* output, int32_t capacity,
+                                                       int32_t& position, int32_t& produced) {
+    ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
+}
+#endif
+
+void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                             int32_t& position, int32_t& produced) {
+    const Windows31jCodes& codes = CodesOfWindows31j();
+    if (!codes.usable) return;
+#if defined(__SSE2__)
+    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2() && QmProcessorHasBmi1();
+    if (kWide) return ConvertWindows31jBlocksWide(codes, input, length, output, capacity, position, produced);
+#endif
+    ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
+}
+
+template <SourceSet kSource>
+void ConvertBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
+                   int32_t& produced) {
+    if constexpr (kSource == SourceSet::Windows31j)
+        ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
+    else
+        ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
+}
 
 template <SourceSet kSource>
 [[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
-    const bool copy_ascii = AsciiStaysItself(kSource);
     int32_t position = 0;
     int32_t produced = 0;
-#if defined(__SSE2__)
-    if (kSource == SourceSet::Latin1 && CanSpreadLatin1())
-        SpreadLatin1(input, length, output, capacity, position, produced);
-#endif
-    while (position < length && capacity - produced >= kRoomOfAStep) {
-        if (copy_ascii && input[position] < 0x80 && length - position >= 16) {
-            const int32_t ascii = CopyAscii(input + position, output + produced);
-            position += ascii;
-            produced += ascii;
-            continue;
+    ConvertBlocks<kSource>(input, length, output, capacity, position, produced);
+    // The blocks leave up to a block or two, too few for the bytes a block
+    // reads after its own. Those go the same way from a copy with zeros after
+    // them; a zero becomes a zero, so what the zeros gave is taken off again.
+    // A piece runs to a few kilobytes, so this is a good part of the work.
+    const int32_t rest = length - position;
+    int32_t written_past = kMostWrittenPastCount;
+    if (rest > 0 && rest <= kMostLeftByBlocks) {
+        uint8_t padded[kMostLeftByBlocks + kPadding] = {};
+        std::memcpy(padded, input + position, static_cast<size_t>(rest));
+        int32_t in = 0;
+        int32_t out = produced;
+        ConvertBlocks<kSource>(padded, rest + kPadding, output, capacity, in, out);
+        if (in >= rest) {  // else the room ran short: the checked way below writes it again
+            position = length;
+            produced = out - (in - rest);
+            written_past += in - rest;
         }
-        // Text that is not ASCII mostly goes on that way: decode until it ends.
-        do {
-            const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
-            std::memcpy(output + produced, &code, sizeof code);
-            produced += code.length;
-        } while (position < length && input[position] >= 0x80 && capacity - produced >= kRoomOfAStep);
     }
     // The last characters, each checked for room.
     while (position < length) {
@@ -190,8 +483,7 @@ template <SourceSet kSource>
         produced += code.length;
     }
     // The whole moves left bytes behind the count.
-    const int32_t written_past =
-        capacity - produced < kMostWrittenPastCount ? capacity - produced : kMostWrittenPastCount;
+    if (written_past > capacity - produced) written_past = capacity - produced;
     std::memset(output + produced, 0, static_cast<size_t>(written_past));
     count = produced;
     return true;

@@ -2,6 +2,7 @@
 
 #include "contracts/caldrun.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace convert_test {
@@ -30,7 +31,10 @@ Outcome ConvertLikeTheFilter(const Request& request, const std::string& input) {
         CdrAbandonConverter(&state);
         return outcome;
     }
+    // The filter's buffer is zero where no conversion wrote; guard bytes
+    // after it show a write past the capacity.
     std::vector<char> output(static_cast<size_t>(request.capacity) + kGuardLength, kGuardByte);
+    std::fill_n(output.begin(), request.capacity, '\0');
     state.output.data = output.data();
     state.output_count = 0;
     state.output_capacity = request.capacity;
@@ -44,7 +48,11 @@ Outcome ConvertLikeTheFilter(const Request& request, const std::string& input) {
 
     for (int32_t i = 0; i < kGuardLength; ++i)
         if (output[static_cast<size_t>(request.capacity + i)] != kGuardByte) outcome.wrote_past_capacity = true;
-    if (outcome.result == 0) outcome.output.assign(output.data(), static_cast<size_t>(state.output_count));
+    if (outcome.result == 0) {
+        outcome.output.assign(output.data(), static_cast<size_t>(state.output_count));
+        for (int32_t i = state.output_count; i < request.capacity; ++i)
+            if (output[static_cast<size_t>(i)] != '\0') outcome.left_bytes_past_count = true;
+    }
     return outcome;
 }
 

@@ -26,6 +26,7 @@ struct Outcome {
     int32_t result = -1;  // of the first call that failed, else 0
     std::string output;   // the output count's worth of bytes
     bool wrote_past_capacity = false;
+    bool left_bytes_past_count = false;  // after a success, bytes that are not zero
 };
 
 [[nodiscard]] Outcome ConvertLikeTheFilter(const Request& request, const std::string& input);

@@ -12,8 +12,10 @@
 namespace {
 
 using convert_test::ConvertLikeTheFilter;
+using convert_test::FromHex;
 using convert_test::Outcome;
 using convert_test::Request;
+using convert_test::ToHex;
 
 std::string Utf8Of(uint32_t code_point) {
     std::string bytes;
@@ -74,6 +76,7 @@ TEST(Utf8FastPath, GivesWhatTheGeneralWriterGives) {
                 const Outcome fast = ConvertLikeTheFilter(request, input);
                 ASSERT_EQ(fast.result, 0) << source << ", " << length << " bytes";
                 ASSERT_EQ(fast.output, ThroughUcs4(source, input)) << source << ", " << length << " bytes";
+                ASSERT_FALSE(fast.left_bytes_past_count) << source << ", " << length << " bytes";
             }
         }
     }
@@ -92,8 +95,93 @@ TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
                 const Outcome outcome = ConvertLikeTheFilter(request, input);
                 EXPECT_EQ(outcome.result == 0, less == 0) << source << ", capacity " << request.capacity;
                 EXPECT_FALSE(outcome.wrote_past_capacity) << source << ", capacity " << request.capacity;
+                EXPECT_FALSE(outcome.left_bytes_past_count) << source << ", capacity " << request.capacity;
                 if (less == 0) {
                     EXPECT_EQ(outcome.output, whole);
+                }
+            }
+        }
+    }
+}
+
+// The fast paths look at 32 or 64 bytes at a time, and Shift-JIS finds
+// where its characters start for a whole block at once: every kind of byte
+// goes where a block ends or begins, or at the very end of the input.
+constexpr size_t kEdgePlaces[] = {0, 1, 31, 32, 33, 62, 63, 64, 65, 126, 127, 128, 129};
+
+struct EdgeCase {
+    const char* input_hex;
+    const char* expected_hex;
+};
+
+// Shift-JIS between ASCII text: expected bytes from glibc's iconv.
+const EdgeCase kShiftJisEdgeCases[] = {
+    {"82a0", "e38182"},                          // hiragana a
+    {"b1", "efbdb1"},                            // half-width katakana a
+    {"889f889f889f", "e4ba9ce4ba9ce4ba9c"},      // lead bytes that are each other's trail bytes
+    {"9f88", "e6b195"},                          // a trail byte that is also a lead byte
+    {"817f", "3f7f"},                            // a lead byte before a byte that cannot trail
+    {"8120", "3f20"},
+    {"81fd", "3f3f"},
+    {"8540", "3f"},                              // a pair that is no character
+    {"a0fd", "3f3f"},                            // single bytes that are no character
+    {"5c7e", "5c7e"},
+};
+
+TEST(Utf8FastPath, ShiftJisCharactersWhereBlocksMeet) {
+    for (const EdgeCase& c : kShiftJisEdgeCases) {
+        for (size_t place : kEdgePlaces) {
+            const std::string before(place, 'a');
+            const std::string after(200, 'b');
+            Request request;
+            request.source = "WINDOWS31J";
+            const std::string input = before + FromHex(c.input_hex) + after;
+            EXPECT_EQ(ToHex(ConvertLikeTheFilter(request, input).output), ToHex(before) + c.expected_hex + ToHex(after))
+                << c.input_hex << " at " << place;
+        }
+    }
+}
+
+TEST(Utf8FastPath, ShiftJisLeadByteAtTheEndOfTheInput) {
+    for (size_t length : {64, 65, 66, 128, 129, 130, 200}) {
+        for (const char* last : {"81", "e0", "fc", "82a081"}) {
+            const std::string input = std::string(length, 'a') + FromHex(last);
+            Request request;
+            request.source = "WINDOWS31J";
+            const std::string expected = ToHex(std::string(length, 'a')) + (std::string(last).size() == 2 ? "3f" : "e381823f");
+            EXPECT_EQ(ToHex(ConvertLikeTheFilter(request, input).output), expected) << last << " after " << length;
+        }
+    }
+}
+
+// Every byte, then a byte of each kind after it, in every place where a
+// block meets the next, against the general writer; in Japanese text too,
+// where the characters before decide whether the byte starts one.
+TEST(Utf8FastPath, EveryByteWhereBlocksMeetGivesWhatTheGeneralWriterGives) {
+    const unsigned char kAfter[] = {0x00, 0x3F, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF};
+    std::string japanese;
+    while (japanese.size() < 300) japanese += FromHex("82a0889fb141");
+    for (const char* source : {"ISO-8859-1", "MACINTOSH", "WINDOWS31J"}) {
+        for (const std::string& text : {std::string(300, 'x'), japanese}) {
+            for (size_t place : kEdgePlaces) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    for (unsigned char after : kAfter) {
+                        std::string input = text;
+                        input[place] = static_cast<char>(byte);
+                        input[place + 1] = static_cast<char>(after);
+                        Request request;
+                        request.source = source;
+                        const Outcome outcome = ConvertLikeTheFilter(request, input);
+                        ASSERT_EQ(outcome.output, ThroughUcs4(source, input))
+                            << source << ", byte " << byte << " then " << int{after} << " at " << place;
+                        ASSERT_FALSE(outcome.left_bytes_past_count) << source << ", byte " << byte << " at " << place;
+                    }
+                    // The byte last.
+                    const std::string ending = text.substr(0, place + 1 + 64) + static_cast<char>(byte);
+                    Request request;
+                    request.source = source;
+                    ASSERT_EQ(ConvertLikeTheFilter(request, ending).output, ThroughUcs4(source, ending))
+                        << source << ", byte " << byte << " last, after " << place + 65;
                 }
             }
         }
