@@ -8,7 +8,6 @@
 namespace {
 
 using quillmark::text::kTitleNotice;
-constexpr int kTextSaved = 264;
 
 }  // namespace
 
@@ -31,6 +30,6 @@ void DetailPage::Save() {
   (void)quillmark::SaveEncodingChoice(m_owner->Engine().settings_file, m_owner->EncodingChoice(),
                                       m_encodings != nullptr ? m_encodings->GetCurSel() : -1,
                                       m_groups != nullptr ? m_groups->GetCurSel() : -1);
-  m_owner->Services().ShowMessage(m_hWnd, kTextSaved, kTitleNotice, quillmark::platform::kStyleOk);
+  m_owner->Services().ShowMessage(m_hWnd, quillmark::text::kEncodingSaved, kTitleNotice, quillmark::platform::kStyleOk);
   CloseToOwner();
 }

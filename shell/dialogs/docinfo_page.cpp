@@ -14,7 +14,6 @@
 namespace {
 
 using quillmark::text::kTitleWrong;
-constexpr int kTextOtherError = 227;
 constexpr size_t kPathCapacity = 300;
 constexpr size_t kLabelCapacity = 260;
 
@@ -48,7 +47,7 @@ void DocinfoPage::SetupControls() {
   try {
     ShowProperties();
   } catch (...) {
-    m_owner->Services().ShowMessage(nullptr, kTextOtherError, kTitleWrong, quillmark::platform::kStyleOk);
+    m_owner->Services().ShowMessage(nullptr, quillmark::text::kOtherError, kTitleWrong, quillmark::platform::kStyleOk);
   }
 }
 

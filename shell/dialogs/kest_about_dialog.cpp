@@ -3,11 +3,15 @@
 #include <array>
 
 #include "engine/text/local_text.h"
+#include "engine/text/text_ids.h"
 
 namespace {
 
 // The paragraphs in the order they are shown; each carries its own line breaks.
-constexpr int kAboutParagraphs[] = {293, 294, 295, 297, 296, 298, 299};
+constexpr int kAboutParagraphs[] = {quillmark::text::kAboutIntro,   quillmark::text::kAboutReads,
+                                     quillmark::text::kAboutCollect, quillmark::text::kAboutOutput,
+                                     quillmark::text::kAboutEncoding, quillmark::text::kAboutCommandLine,
+                                     quillmark::text::kAboutLanguages};
 constexpr size_t kParagraphCapacity = 1600;
 
 }  // namespace

@@ -8,13 +8,6 @@
 namespace {
 
 using quillmark::text::kTitleNotice;
-constexpr int kTextOpenDiffers = 228;
-constexpr int kTextOpenEmpty = 229;
-constexpr int kTextPermissionDiffers = 230;
-constexpr int kTextPermissionEmpty = 231;
-constexpr int kTextPasswordsSame = 232;
-constexpr int kTextSaved = 233;
-constexpr int kTextNotDuringRun = 265;
 
 constexpr std::uint32_t kGroupOffColour = 0xFFDDDCDC;
 constexpr std::uint32_t kGroupOnColour = 0xFFFFFFFF;
@@ -105,17 +98,17 @@ void OutDetailPage::Save() {
   ShellServices& services = m_owner->Services();
   // The run forgets the passwords when it ends, so a save under it would be lost.
   if (m_owner->IsRunning() != 0 || m_owner->Engine().run_active) {
-    services.ShowMessage(m_hWnd, kTextNotDuringRun, kTitleNotice, quillmark::platform::kStyleOk);
+    services.ShowMessage(m_hWnd, quillmark::text::kNotDuringRun, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
-  if (!TakePassword(m_open, kTextOpenEmpty, kTextOpenDiffers, m_owner->OpenPassword)) return;
-  if (!TakePassword(m_permission, kTextPermissionEmpty, kTextPermissionDiffers, m_owner->PermissionPassword)) return;
+  if (!TakePassword(m_open, quillmark::text::kOpenPasswordEmpty, quillmark::text::kOpenPasswordsDiffer, m_owner->OpenPassword)) return;
+  if (!TakePassword(m_permission, quillmark::text::kPermissionPasswordEmpty, quillmark::text::kPermissionPasswordsDiffer, m_owner->PermissionPassword)) return;
   const std::wstring& open = m_owner->OpenPassword;
   if (!open.empty() && open == m_owner->PermissionPassword) {
-    services.ShowMessage(nullptr, kTextPasswordsSame, kTitleNotice, quillmark::platform::kStyleOk);
+    services.ShowMessage(nullptr, quillmark::text::kPasswordsSame, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
   // A settings file that cannot be written keeps the old line-output choice; nothing else depends on it.
   (void)quillmark::WriteLineStatus(m_owner->Engine().settings_file, m_lineOut != nullptr && m_lineOut->IsSelected());
-  services.ShowMessage(m_hWnd, kTextSaved, kTitleNotice, quillmark::platform::kStyleOk);
+  services.ShowMessage(m_hWnd, quillmark::text::kPasswordsSaved, kTitleNotice, quillmark::platform::kStyleOk);
 }

@@ -15,8 +15,6 @@ namespace {
 using quillmark::text::kAddFolderTitle;
 using quillmark::text::kTitleWrong;
 using quillmark::text::kTitleNotice;
-constexpr int kTextNotAcceptable = 250;
-constexpr int kTextNoMemoryForDrop = 251;
 
 struct HeaderSort {
   const wchar_t* header;
@@ -37,7 +35,7 @@ void PlumeKestWnd::AddFile() {
   size_t nameStart = path->size();
   while (nameStart > 0 && !quillmark::platform::IsPathSeparator((*path)[nameStart - 1])) --nameStart;
   if (!quillmark::AcceptCandidate(m_engine.dispatcher, *path)) {
-    m_services.ShowMessage(m_hWnd, kTextNotAcceptable, kTitleWrong, quillmark::platform::kStyleOk);
+    m_services.ShowMessage(m_hWnd, quillmark::text::kNotAcceptable, kTitleWrong, quillmark::platform::kStyleOk);
     return;
   }
   quillmark::AddFileEntry(m_engine.files, *this, quillmark::MakeCandidateEntry(path->substr(nameStart), path->substr(0, nameStart)));
@@ -58,7 +56,7 @@ LRESULT PlumeKestWnd::OnDropFiles(WPARAM drop) {
     AcceptDroppedFiles(false);
     if (quillmark::StartDrop(m_engine, *this, std::move(paths))) return 1;
   } catch (const std::bad_alloc&) {
-    m_services.ShowMessage(m_hWnd, kTextNoMemoryForDrop, kTitleNotice, quillmark::platform::kStyleOk);
+    m_services.ShowMessage(m_hWnd, quillmark::text::kNoMemoryForDrop, kTitleNotice, quillmark::platform::kStyleOk);
   }
   if (!refused) {
     m_dropInProgress = false;

@@ -22,8 +22,6 @@ using quillmark::text::LocalText;
 using quillmark::text::kUnencrypted;
 using quillmark::text::kDecrypted;
 using quillmark::text::kTitleNotice;
-constexpr int kTextNoNeedToDecrypt = 248;
-constexpr int kTextDecryptFirst = 249;
 constexpr int kTextHelpFile = 302;
 
 }  // namespace
@@ -77,7 +75,7 @@ void PlumeKestWnd::OpenPasswordDialog() {
   std::optional<quillmark::FileEntry> entry = SelectedEntry();
   if (!entry) return;
   if (entry->encrypt_state == LocalText(kUnencrypted) || entry->encrypt_state == LocalText(kDecrypted)) {
-    m_services.ShowMessage(m_hWnd, kTextNoNeedToDecrypt, kTitleNotice, quillmark::platform::kStyleOk);
+    m_services.ShowMessage(m_hWnd, quillmark::text::kNoNeedToDecrypt, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
   // The main window stays usable beside it.
@@ -88,7 +86,7 @@ void PlumeKestWnd::OpenDocumentProperties() {
   std::optional<quillmark::FileEntry> entry = SelectedEntry();
   if (!entry) return;
   if (entry->encrypt_state != LocalText(kUnencrypted) && entry->doc_password.empty()) {
-    m_services.ShowMessage(nullptr, kTextDecryptFirst, kTitleNotice, quillmark::platform::kStyleOk);
+    m_services.ShowMessage(nullptr, quillmark::text::kDecryptFirst, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
   (void)OpenDialog<DocinfoPage>(*this, L"FileInfoDialog");

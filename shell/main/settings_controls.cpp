@@ -18,11 +18,6 @@ using quillmark::text::kUnencrypted;
 using quillmark::text::kDecrypted;
 using quillmark::text::kTitleNotice;
 using quillmark::text::kStartCaptionCancel;
-constexpr int kTextNoOutputPath = 244;
-constexpr int kTextEmptyList = 245;
-constexpr int kTextNotDecrypted = 246;
-constexpr int kTextSpecifiedFolder = 247;
-constexpr int kTextSameFolder = 269;
 
 enum FolderItem { kSameFolder = 0, kDesktop = 1, kDocuments = 2, kSpecifiedFolder = 3 };
 
@@ -135,14 +130,14 @@ void PlumeKestWnd::OnItemSelect(CControlUI* sender) {
     int item = m_folderSet->GetCurSel();
     m_browseBtn->SetEnabled(item == kSpecifiedFolder);
     if (item == kSameFolder) {
-      m_outPath->SetText(LocalText(kTextSameFolder));
+      m_outPath->SetText(LocalText(quillmark::text::kSameFolder));
       if (m_addTime != nullptr) m_addTime->Selected(true);
     } else if (item == kDesktop) {
       m_outPath->SetText(WithoutTrailingSeparator(m_desktop));
     } else if (item == kDocuments) {
       m_outPath->SetText(WithoutTrailingSeparator(m_documents));
     } else {
-      m_outPath->SetText(LocalText(kTextSpecifiedFolder));
+      m_outPath->SetText(LocalText(quillmark::text::kSpecifiedFolder));
     }
   }
 }
@@ -165,13 +160,13 @@ void PlumeKestWnd::OnStart() {
     m_services.ShowMessage(m_hWnd, textId, kTitleNotice, quillmark::platform::kStyleOk);
   };
   std::wstring output = m_outPath != nullptr ? m_outPath->GetText() : std::wstring();
-  if (output.empty() || UiEqualsNoCase(output, LocalText(kTextSpecifiedFolder))) return refuse(kTextNoOutputPath);
-  if (m_list == nullptr || m_list->GetCount() == 0) return refuse(kTextEmptyList);
+  if (output.empty() || UiEqualsNoCase(output, LocalText(quillmark::text::kSpecifiedFolder))) return refuse(quillmark::text::kNoOutputPath);
+  if (m_list == nullptr || m_list->GetCount() == 0) return refuse(quillmark::text::kEmptyList);
   const std::wstring unencrypted = LocalText(kUnencrypted);
   const std::wstring decrypted = LocalText(kDecrypted);
   for (size_t i = 0; i < m_engine.files.Count(); ++i) {
     std::optional<quillmark::FileEntry> entry = m_engine.files.At(i);
-    if (entry && entry->encrypt_state != unencrypted && entry->encrypt_state != decrypted) return refuse(kTextNotDecrypted);
+    if (entry && entry->encrypt_state != unencrypted && entry->encrypt_state != decrypted) return refuse(quillmark::text::kNotDecrypted);
   }
   if (m_isRunning != 0) {
     // The runner stops before its next document and restores the window itself.
