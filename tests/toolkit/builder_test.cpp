@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/toolkit/test_window.h"
 #include "toolkit/UIlib.h"
 
@@ -70,9 +71,8 @@ TEST(DialogBuilder, RefusesBrokenLayouts) {
 }
 
 TEST(DialogBuilder, ReadsLayoutsFromTheResourceFolderOrTheSelectedArchive) {
-  namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / ("qm-toolkit-builder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::create_directories(folder);
+  const test_support::ScratchFolder scratch("qm-toolkit-builder");
+  const std::filesystem::path& folder = scratch.folder();
   {
     std::ofstream(folder / "one.xml") << "<Label name=\"fromFolder\"/>";
   }
@@ -88,7 +88,6 @@ TEST(DialogBuilder, ReadsLayoutsFromTheResourceFolderOrTheSelectedArchive) {
   EXPECT_EQ(builder.Create(L"one.xml"), nullptr);
   CPaintManagerUI::SetResourceZip(L"");
   EXPECT_EQ(builder.Create(L"two.xml"), nullptr);
-  fs::remove_all(folder);
 }
 
 TEST(DialogBuilder, AttachingSendsWindowInit) {

@@ -2,47 +2,35 @@
 #ifndef QM_TESTS_ENGINE_SUPPORT_SCRATCH_FOLDER_H
 #define QM_TESTS_ENGINE_SUPPORT_SCRATCH_FOLDER_H
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace quillmark::testing {
 
+// The one scratch folder of the tests, with the engine's wide paths and small
+// file helpers.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("qm-engine-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.folder(); }
     // The folder as the engine takes it: wide, without a trailing separator.
-    std::wstring Wide() const { return path_.wstring(); }
-    std::wstring Wide(const std::string& relative) const { return (path_ / relative).make_preferred().wstring(); }
+    std::wstring Wide() const { return path().wstring(); }
+    std::wstring Wide(const std::string& relative) const { return (path() / relative).make_preferred().wstring(); }
 
     void Write(const std::string& relative, const std::string& content = "x") const {
-        std::filesystem::create_directories((path_ / relative).parent_path());
-        std::ofstream(path_ / relative, std::ios::binary) << content;
+        std::filesystem::create_directories((path() / relative).parent_path());
+        std::ofstream(path() / relative, std::ios::binary) << content;
     }
     std::string Read(const std::string& relative) const {
-        std::ifstream in(path_ / relative, std::ios::binary);
+        std::ifstream in(path() / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool Exists(const std::string& relative) const { return std::filesystem::exists(path_ / relative); }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(path() / relative); }
 
 private:
-    std::filesystem::path path_;
+    test_support::ScratchFolder folder_{"qm-engine-test"};
 };
 
 }  // namespace quillmark::testing
