@@ -442,6 +442,16 @@ py::list ConvertJobs(const py::list& jobs) {
     return out;
 }
 
+// The rows of documents whose task could not be run (its worker lost too
+// often, the cluster gone): not converted.
+py::list NotConvertedRows(const py::list& jobs) {
+    py::list rows;
+    for (const py::handle job : jobs)
+        rows.append(py::bytes(ReportRow(platform::FromSystemCodePage(job.cast<py::tuple>()[0].cast<std::string>()), JobOutcome{},
+                                        L"", L"")));
+    return rows;
+}
+
 // The summary convert writes on standard error.
 py::str Summary(size_t converted, size_t no_text, size_t failed, size_t skipped) {
     std::wstring summary = Say(text::kCliSummaryConverted, {std::to_wstring(converted)}) + L", " +
@@ -500,6 +510,7 @@ PYBIND11_MODULE(_quillmark, module) {
         .def("add_row", &Plan::AddRow)
         .def("close_report", &Plan::CloseReport);
     module.def("convert_jobs", &ConvertJobs, py::arg("jobs"));
+    module.def("not_converted_rows", &NotConvertedRows, py::arg("jobs"));
     module.def("summary", &Summary);
     module.def("nothing_found", &NothingFound);
 }

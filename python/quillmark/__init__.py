@@ -19,6 +19,8 @@ a missing file raises ``FileNotFoundError``. A document without text (a drawing,
 text is ``""``. Every message names the path, or "document in memory". The exceptions pickle with their fields.
 """
 
+import csv as _csv
+import io as _io
 import os as _os
 
 from . import _quillmark
@@ -117,33 +119,6 @@ def properties(source):
 
 
 def _read_cells(cell_text):
-    """The reader's cell lines read back: each cell in double quotes, separated by commas. The reader leaves a
-    double quote inside a cell as it is (it doubles none), so a quote ends the cell only where a comma or the line's
-    end follows it."""
-    rows = []
-    for line in cell_text.split("\n")[:-1] if cell_text else []:
-        row, at = [], 0
-        while True:
-            if line.startswith('"', at):
-                end = at + 1
-                while True:
-                    end = line.find('"', end)
-                    if end < 0:
-                        end = len(line)
-                        value = line[at + 1 :]
-                        break
-                    if end + 1 == len(line) or line[end + 1] == ",":
-                        value = line[at + 1 : end]
-                        end += 1
-                        break
-                    end += 1
-                row.append(value)
-            else:
-                end = line.find(",", at)
-                end = len(line) if end < 0 else end
-                row.append(line[at:end])
-            if end >= len(line):
-                break
-            at = end + 1
-        rows.append(row)
-    return rows
+    """The reader's cell lines read back as RFC 4180 has them: cells in double quotes, separated by commas, a double
+    quote inside a cell doubled."""
+    return list(_csv.reader(_io.StringIO(cell_text, newline="")))

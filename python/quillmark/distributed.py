@@ -61,11 +61,17 @@ def run(client, tree, out, report=None, task_size=TASK_SIZE, progress=None):
 
     problems = planned.problem_rows
 
-    jobs = planned.jobs
-    futures = client.map(convert_jobs, tasks_of(jobs, task_size), pure=False)
+    tasks = tasks_of(planned.jobs, task_size)
+    futures = client.map(convert_jobs, tasks, pure=False)
+    task_of = {future.key: task for future, task in zip(futures, tasks)}
     done = 0
     for future in as_completed(futures):
-        take(future.result())
+        try:
+            rows = future.result()
+        except Exception as error:  # the task itself, not a document: its worker lost too often, the cluster gone
+            print(f"quillmark: a task of {len(task_of[future.key])} documents could not be run: {error!r}", file=sys.stderr)
+            rows = _quillmark.not_converted_rows(task_of[future.key])
+        take(rows)
         done += 1
         if progress:
             print(f"\r{done} of {len(futures)} tasks", end="", file=sys.stderr, flush=True)
@@ -77,6 +83,7 @@ def run(client, tree, out, report=None, task_size=TASK_SIZE, progress=None):
     if report_failure:
         print(report_failure, file=sys.stderr)
     failed = counts.get("failed", 0) + counts.get("damaged", 0)
+    not_converted = counts.get("not converted", 0)
     if documents == 0:
         print(_quillmark.nothing_found(), file=sys.stderr)
         return 1
@@ -84,7 +91,9 @@ def run(client, tree, out, report=None, task_size=TASK_SIZE, progress=None):
         _quillmark.summary(counts.get("converted", 0), counts.get("no text", 0), failed, counts.get("skipped", 0)),
         file=sys.stderr,
     )
-    return 1 if failed or report_failure else 0
+    if not_converted:
+        print(f"quillmark: {not_converted} documents were not converted", file=sys.stderr)
+    return 1 if failed or not_converted or report_failure else 0
 
 
 def usable_processors():
@@ -120,10 +129,17 @@ def main(arguments=None):
         with Client(options.scheduler) as client:
             return run(client, options.tree, options.out, options.report, options.task_size, progress)
     workers = options.workers or usable_processors()
-    with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+    with LocalCluster(
+        n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1", dashboard_address=None
+    ) as cluster:
         with Client(cluster) as client:
             return run(client, options.tree, options.out, options.report, options.task_size, progress)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # Run as the package's module, not as __main__: the tasks then name
+    # quillmark.distributed.convert_jobs, which the workers import, instead of
+    # carrying a copy of this file's functions.
+    from quillmark.distributed import main as main_of_the_module
+
+    sys.exit(main_of_the_module())
