@@ -87,6 +87,20 @@ std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const
     return jobs;
 }
 
+bool OutputFolders::Prepare(const std::wstring& output, int32_t& system_error) {
+    const std::wstring folder = FolderOf(output);
+    std::lock_guard guard(lock_);
+    if (made_.contains(folder)) return true;
+    int error_number = 0;
+    if (!MakeFolders(folder, error_number)) {
+        system_error = error_number;
+        return false;
+    }
+    RemoveStaleTemporaries(folder);
+    made_.insert(folder);
+    return true;
+}
+
 Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRules& rules, const RunSources& sources,
                     TextSink& sink, JobHooks& hooks, const std::wstring& encoding) {
     Told told;
@@ -207,20 +221,8 @@ public:
 
     bool Stopping() override { return StopSignals::Caught() != 0; }
 
-    // Each output folder is made once, by the first document that needs it,
-    // and rid of the temporary texts that killed runs of this host left.
     bool PrepareFolder(const std::wstring& output, int32_t& system_error) override {
-        const std::wstring folder = FolderOf(output);
-        std::lock_guard guard(folders_lock_);
-        if (made_folders_.contains(folder)) return true;
-        int error_number = 0;
-        if (!MakeFolders(folder, error_number)) {
-            system_error = error_number;
-            return false;
-        }
-        RemoveStaleTemporaries(folder);
-        made_folders_.insert(folder);
-        return true;
+        return folders_.Prepare(output, system_error);
     }
 
 private:
@@ -274,8 +276,7 @@ private:
     StreamExport sink_;
     Progress progress_;
     OverwriteMode overwrite_;
-    std::mutex folders_lock_;
-    std::set<std::wstring> made_folders_;
+    OutputFolders folders_;
 };
 
 // 0 when the report is open; else the exit status, its reason said.

@@ -4,6 +4,8 @@
 #ifndef QM_CLI_CONVERT_PLAN_H
 #define QM_CLI_CONVERT_PLAN_H
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,19 @@ struct PlannedText {
 // would still share a text file, the later one is refused, naming the other.
 [[nodiscard]] std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options,
                                                    Clock& clock);
+
+// The output folders of a run: each is made once, by the first document that
+// needs it, and rid of the temporary texts that killed runs of this host left.
+class OutputFolders {
+public:
+    // The folder of the output is there: false, with the system's error, when
+    // it cannot be made.
+    [[nodiscard]] bool Prepare(const std::wstring& output, int32_t& system_error);
+
+private:
+    std::mutex lock_;
+    std::set<std::wstring> made_;
+};
 
 // What is said of one document: its outcome, its kind in words, the message.
 struct Told {

@@ -13,9 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -369,30 +367,18 @@ private:
 
 // What one task decides while its documents are converted: a text file that
 // existed before the run stays; one that this run wrote (a task run again
-// after its worker was lost) is replaced. Each folder is made once, and rid
-// of the temporaries that killed processes of this host left in it.
+// after its worker was lost) is replaced.
 class TaskHooks final : public JobHooks {
 public:
     bool may_replace = false;
 
     bool MayReplace(const std::wstring&) override { return may_replace; }
     bool PrepareFolder(const std::wstring& output, int32_t& system_error) override {
-        size_t end = output.size();
-        while (end > 0 && !platform::IsPathSeparator(output[end - 1])) --end;
-        const std::wstring folder = end > 0 ? output.substr(0, end) : L"./";
-        if (made_folders_.contains(folder)) return true;
-        int error_number = 0;
-        if (!cli::MakeFolders(folder, error_number)) {
-            system_error = error_number;
-            return false;
-        }
-        RemoveStaleTemporaries(folder);
-        made_folders_.insert(folder);
-        return true;
+        return folders_.Prepare(output, system_error);
     }
 
 private:
-    std::set<std::wstring> made_folders_;
+    cli::OutputFolders folders_;
 };
 
 struct TaskJob {
