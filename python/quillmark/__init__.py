@@ -73,7 +73,10 @@ def _source(source):
     if isinstance(source, bytes) and b"\0" in source:
         return None, source
     if isinstance(source, (str, bytes, _os.PathLike)):
-        return _os.fsencode(source), None
+        path = _os.fsencode(source)
+        if b"\0" in path:
+            raise ValueError(f"a path holds a NUL byte: {source!r}")
+        return path, None
     try:
         memoryview(source)
     except TypeError:

@@ -16,6 +16,7 @@ convert skips it), while one that this run wrote before the loss is written agai
 import argparse
 import json
 import os
+import signal
 import sys
 
 from . import _quillmark
@@ -25,6 +26,9 @@ TASK_SIZE = 250
 
 def plan(tree, out, report=None):
     """The run's documents with their text files, and its report opened (``_quillmark.Plan``)."""
+    for path in (tree, out, report):
+        if path is not None and b"\0" in os.fsencode(path):
+            raise ValueError(f"a path holds a NUL byte: {path!r}")
     return _quillmark.Plan(os.fsencode(tree), os.fsencode(out), None if report is None else os.fsencode(report))
 
 
@@ -37,54 +41,71 @@ def tasks_of(jobs, size=TASK_SIZE):
     return [jobs[i : i + size] for i in range(0, len(jobs), size)]
 
 
+# The signal that stopped the run (SIGINT, SIGTERM, SIGHUP), or 0. The
+# handlers only note it: the loop over the tasks looks at it between waits,
+# so that no exception breaks into the cluster client's own work.
+_stopped_by = 0
+
+
+def _note_stop(number, _frame):
+    global _stopped_by
+    _stopped_by = number
+
+
 def run(client, tree, out, report=None, task_size=TASK_SIZE, progress=None):
-    """Converts the tree on the cluster of ``client``; the exit status convert would give (0, or 1 when any
-    document failed or the report could not be written). The summary goes to standard error."""
-    from distributed import as_completed
+    """Converts the tree on the cluster of ``client``; the exit status convert would give: 0, 1 when any document
+    failed or the report could not be written, 2 when the report may not be written, 128 + N after signal N (SIGINT,
+    SIGTERM, SIGHUP: the documents of the tasks not done are reported as not converted). The messages and the
+    summary go to standard error."""
+    from distributed import wait
 
     planned = plan(tree, out, report)
     if planned.refusal:
         print(planned.refusal, file=sys.stderr)
         return 2
     counts = {}
-    documents = 0
 
     def take(rows):
-        nonlocal documents
         for row in rows:
             planned.add_row(row)
             fields = json.loads(row)
             counts[fields["result"]] = counts.get(fields["result"], 0) + 1
-            documents += 1
             if fields["result"] in ("failed", "damaged", "no text"):
                 print(f"{fields['input']}: {fields['message']}", file=sys.stderr)
 
-    problems = planned.problem_rows
-
+    take(planned.problem_rows)
     tasks = tasks_of(planned.jobs, task_size)
     futures = client.map(convert_jobs, tasks, pure=False)
     task_of = {future.key: task for future, task in zip(futures, tasks)}
-    done = 0
-    for future in as_completed(futures):
+    pending = set(futures)
+    while pending and not _stopped_by:
         try:
-            rows = future.result()
-        except Exception as error:  # the task itself, not a document: its worker lost too often, the cluster gone
-            print(f"quillmark: a task of {len(task_of[future.key])} documents could not be run: {error!r}", file=sys.stderr)
-            rows = _quillmark.not_converted_rows(task_of[future.key])
-        take(rows)
-        done += 1
+            done, pending = wait(pending, timeout=0.5, return_when="FIRST_COMPLETED")
+        except TimeoutError:  # none done yet: a look at the signals
+            continue
+        for future in done:
+            try:
+                rows = future.result()
+            except Exception as error:  # the task, not a document: its worker lost too often, the cluster gone
+                print(f"quillmark: a task of {len(task_of[future.key])} documents could not be run: {error!r}",
+                      file=sys.stderr)
+                rows = _quillmark.not_converted_rows(task_of[future.key])
+            take(rows)
+            future.release()
         if progress:
-            print(f"\r{done} of {len(futures)} tasks", end="", file=sys.stderr, flush=True)
-        future.release()
-    if progress and futures:
+            print(f"\r{len(tasks) - len(pending)} of {len(tasks)} tasks", end="", file=sys.stderr, flush=True)
+    if pending:
+        client.cancel(list(pending))
+        for future in pending:
+            take(_quillmark.not_converted_rows(task_of[future.key]))
+    if progress and tasks:
         print(file=sys.stderr)
-    take(problems)
     report_failure = planned.close_report()
     if report_failure:
         print(report_failure, file=sys.stderr)
     failed = counts.get("failed", 0) + counts.get("damaged", 0)
     not_converted = counts.get("not converted", 0)
-    if documents == 0:
+    if not counts:
         print(_quillmark.nothing_found(), file=sys.stderr)
         return 1
     print(
@@ -93,6 +114,8 @@ def run(client, tree, out, report=None, task_size=TASK_SIZE, progress=None):
     )
     if not_converted:
         print(f"quillmark: {not_converted} documents were not converted", file=sys.stderr)
+    if _stopped_by:
+        return 128 + _stopped_by
     return 1 if failed or not_converted or report_failure else 0
 
 
@@ -125,6 +148,8 @@ def main(arguments=None):
     from distributed import Client, LocalCluster
 
     progress = sys.stderr.isatty()
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, _note_stop)
     if options.scheduler:
         with Client(options.scheduler) as client:
             return run(client, options.tree, options.out, options.report, options.task_size, progress)

@@ -1,6 +1,7 @@
 """python3 -m quillmark.distributed against quillmark convert -r -o: the same texts and report rows, on a local
 cluster and on a dask-scheduler with two dask-worker processes, one of which is lost in the middle of the run."""
 
+import ctypes
 import json
 import os
 import pathlib
@@ -64,11 +65,18 @@ def environment(**extra):
     return dict(os.environ, **extra)
 
 
+def die_with_parent():
+    """In a child before it runs its program: the kernel kills it when the test's process ends."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def run_module(*arguments, **popen):
     return subprocess.Popen(
         [sys.executable, "-m", "quillmark.distributed", *map(os.fsencode, arguments)],
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
+        preexec_fn=die_with_parent,
         **popen,
     )
 
@@ -105,7 +113,10 @@ class Processes:
         self.started = []
 
     def start(self, *command, **options):
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
+        # Killed with the test's process too, however it ends.
+        process = subprocess.Popen(
+            command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent, **options
+        )
         self.started.append(process)
         return process
 
@@ -184,3 +195,26 @@ def test_a_worker_lost_in_the_middle_loses_no_document(tree, tmp_path, processes
     for text in written_by_the_lost_task:
         assert text.replace(str(out), "OUT", 1) in converted
     assert len({row["input"] for row in rows}) == len(rows)
+
+
+def test_a_signal_stops_the_run_with_a_row_for_every_document(tree, tmp_path, processes):
+    pause_dir = tmp_path / "pause"
+    pause_dir.mkdir()
+    address, _ = start_cluster(processes, tmp_path, pause_dir)
+    out = tmp_path / "by-dask"
+    report = tmp_path / "by-dask.jsonl"
+    run = run_module(tree, out, "--scheduler", address, "--report", report, "--task-size", "6")
+    processes.started.append(run)
+    if not wait_for((pause_dir / "paused").exists, run):
+        pytest.fail(f"the run ended before its first task paused: {run.communicate()}")
+    run.send_signal(signal.SIGTERM)
+    _, errors = run.communicate(timeout=300)
+    assert run.returncode == 128 + signal.SIGTERM, errors
+    rows = rows_of(report, out)
+    _, expected_report, _ = convert_by_the_command_line(tree, tmp_path)
+    # One row for each document, as convert gives when stopped; files of the scan not yet looked at have theirs too.
+    inputs = [row["input"] for row in rows]
+    assert len(set(inputs)) == len(inputs)
+    assert {row["input"] for row in rows_of(expected_report, out)} <= set(inputs)
+    assert "not converted" in {row["result"] for row in rows}
+    assert b"documents were not converted" in errors

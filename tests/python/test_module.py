@@ -153,6 +153,9 @@ def test_arguments_that_are_no_source_or_no_option():
         quillmark.text(memoryview(b"\6"), eol="\n\r")
     with pytest.raises(ValueError):
         quillmark.text(memoryview(b"\6"), source_charset="ebcdic")
+    # No path holds a NUL byte: it would name another file.
+    with pytest.raises(ValueError):
+        quillmark.text("letter.cwk\0.txt")
 
 
 def prefixes(data):
