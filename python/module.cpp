@@ -159,14 +159,23 @@ private:
     std::optional<MemoryDocument> memory_;
 };
 
-[[noreturn]] void RaiseForCode(int32_t code, int64_t damaged_at = -1) {
-    const auto kind = IsNotADocument(code) ? DocumentError::Kind::NotADocument
-                      : IsDamage(code)     ? DocumentError::Kind::Damaged
-                                           : DocumentError::Kind::Other;
-    DocumentError error(kind, cli::FailureText(code, damaged_at), code);
-    error.damaged_at = damaged_at;
-    throw error;
+// Why the reader gave up, as the command line says it, but for a damaged
+// document without the command line's advice: here salvage=True keeps its text.
+DocumentError ErrorOfCode(int32_t code, int64_t damaged_at, std::string text = "") {
+    if (IsDamage(code)) {
+        DocumentError error(DocumentError::Kind::Damaged,
+                            damaged_at >= 0 ? Say(text::kCliDamagedAtByte, {std::to_wstring(damaged_at)})
+                                            : Say(text::kCliDamagedHere),
+                            code);
+        error.damaged_at = damaged_at;
+        error.text = std::move(text);
+        return error;
+    }
+    return DocumentError(IsNotADocument(code) ? DocumentError::Kind::NotADocument : DocumentError::Kind::Other,
+                         cli::FailureText(code), code);
 }
+
+[[noreturn]] void RaiseForCode(int32_t code) { throw ErrorOfCode(code, -1); }
 
 cli::DocumentKind KindOf(const Source& source) {
     cli::DocumentKind kind = cli::DetectKind(TheDispatcher(), source.ReaderPath());
@@ -207,13 +216,7 @@ std::string ReadText(const Source& source, cli::LineEnd line_end, bool embedded,
         cli::ExtractText(TheDispatcher(), source.ReaderPath(), source.Size(), request, writer, never_stopped);
     if (extraction.code == QM_ERR_NO_TEXT || (extraction.code == 0 && !extraction.has_text)) return "";
     if (extraction.code == 0 || (salvage && IsDamage(extraction.code))) return text;
-    DocumentError error(IsDamage(extraction.code)         ? DocumentError::Kind::Damaged
-                        : IsNotADocument(extraction.code) ? DocumentError::Kind::NotADocument
-                                                          : DocumentError::Kind::Other,
-                        cli::FailureText(extraction.code, extraction.damaged_at), extraction.code);
-    error.damaged_at = extraction.damaged_at;
-    error.text = std::move(text);
-    throw error;
+    throw ErrorOfCode(extraction.code, extraction.damaged_at, std::move(text));
 }
 
 py::str Decoded(const std::string& text) {

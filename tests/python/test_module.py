@@ -129,7 +129,7 @@ def test_a_damaged_document_raises_with_the_place_and_the_text_before_it(samples
         assert error.damaged_at == size
         assert error.text == shown.stdout.decode()
         assert error.text != ""
-        assert f"damaged at byte {size}" in str(error)
+        assert str(error).endswith(f": damaged at byte {size}")
         assert quillmark.text(source, salvage=True) == error.text
 
 
