@@ -78,7 +78,11 @@ public:
     MemoryDocument& operator=(const MemoryDocument&) = delete;
     explicit MemoryDocument(const py::buffer_info& bytes) {
         descriptor_ = ::memfd_create("quillmark-document", MFD_CLOEXEC);
-        if (descriptor_ < 0) Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(errno)}), QM_ERR_CANT_OPEN, errno);
+        if (descriptor_ < 0) {
+            const int error_number = errno;
+            Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(error_number)}), QM_ERR_CANT_OPEN,
+                  error_number);
+        }
         const auto* data = static_cast<const char*>(bytes.ptr);
         size_ = static_cast<uint64_t>(bytes.size * bytes.itemsize);
         if (!platform::WriteAll(descriptor_, data, size_)) {
@@ -146,12 +150,15 @@ private:
     void OpenFile(const std::wstring& path) {
         switch (file_.Open(path, cli::kReaderPathCapacity)) {
             case SourceFile::Problem::None: return;
-            case SourceFile::Problem::Missing: Raise(DocumentError::Kind::Missing, Say(text::kCliNoSuchFile), QM_ERR_FILE_NOT_FOUND, ENOENT);
-            case SourceFile::Problem::NotRegular: Raise(DocumentError::Kind::Other, Say(text::kCliNotRegularFile), QM_ERR_CANT_OPEN);
+            case SourceFile::Problem::Missing:
+                Raise(DocumentError::Kind::Missing, Say(text::kCliNoSuchFile), QM_ERR_FILE_NOT_FOUND, ENOENT);
+            case SourceFile::Problem::NotRegular:
+                Raise(DocumentError::Kind::Other, Say(text::kCliNotRegularFile), QM_ERR_CANT_OPEN);
             case SourceFile::Problem::CannotOpen:
                 Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(file_.ErrorNumber())}),
                       QM_ERR_CANT_OPEN, file_.ErrorNumber());
-            case SourceFile::Problem::PathRefused: Raise(DocumentError::Kind::Other, Say(text::kCliPathRefused), QM_ERR_PATH_TOO_LONG);
+            case SourceFile::Problem::PathRefused:
+                Raise(DocumentError::Kind::Other, Say(text::kCliPathRefused), QM_ERR_PATH_TOO_LONG);
         }
     }
 

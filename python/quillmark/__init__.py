@@ -78,12 +78,13 @@ def _source(source):
             raise ValueError(f"a path holds a NUL byte: {source!r}")
         return path, None
     try:
-        memoryview(source)
+        view = memoryview(source)
     except TypeError:
         raise TypeError(
             f"a source is a path (str, bytes, os.PathLike) or a bytes-like document, not {type(source).__name__}"
         ) from None
-    return None, source
+    # The reader gets the bytes in one piece: a strided view is copied.
+    return None, view if view.c_contiguous else view.tobytes()
 
 
 def text(source, *, eol="\n", embedded=True, salvage=False, source_charset="auto"):

@@ -22,7 +22,9 @@ def test_text_is_what_cat_writes_for_paths_and_documents_in_memory(samples):
     for path in all_documents(samples):
         expected = run_quillmark("cat", path).stdout.decode("utf-8", "surrogateescape")
         data = path.read_bytes()
-        for source in (str(path), path, os.fsencode(path), memoryview(data), bytearray(data), data):
+        spread = bytearray(2 * len(data))
+        spread[::2] = data
+        for source in (str(path), path, os.fsencode(path), memoryview(data), bytearray(data), data, memoryview(spread)[::2]):
             assert quillmark.text(source) == expected, (path, type(source))
 
 
