@@ -90,6 +90,7 @@ def _source(source):
 def text(source, *, eol="\n", embedded=True, salvage=False, source_charset="auto"):
     """The text of the document, exactly as `quillmark cat` writes it (in UTF-8), decoded.
 
+    ``source`` is a path (str, bytes, os.PathLike) or the document in memory (a bytes-like object).
     Every line ends with ``eol`` ("\\n", "\\r\\n" or "\\r"), the last one too. ``embedded=False`` leaves embedded
     documents out. A damaged document raises ``DamagedDocument`` (its ``.text`` holds the text before the damage),
     unless ``salvage=True``, which returns that text. ``source_charset`` ("auto", "latin1", "mac-roman" or

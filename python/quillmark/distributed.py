@@ -137,6 +137,7 @@ def main(arguments=None):
     parser.add_argument("--workers", metavar="N", type=int, help="worker processes of the local cluster")
     parser.add_argument("--report", metavar="FILE", help="one JSON object per document (JSON Lines)")
     parser.add_argument("--task-size", metavar="N", type=int, default=TASK_SIZE, help="documents per task")
+    parser.add_argument("--version", action="version", version=f"quillmark {_quillmark.__version__}")
     options = parser.parse_args(arguments)
     if options.workers is not None and options.workers < 1:
         parser.error("--workers takes a number from 1")
