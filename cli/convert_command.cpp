@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/convert_plan.h"
 #include "cli/console.h"
 #include "cli/documents.h"
 #include "cli/files.h"
@@ -37,12 +38,6 @@ namespace quillmark::cli {
 
 namespace {
 
-struct Job {
-    FoundDocument document;
-    std::wstring output;
-    std::wstring clash;  // the earlier document of the run with this output, which keeps it
-};
-
 size_t NameStart(const std::wstring& path) {
     size_t start = path.size();
     while (start > 0 && !platform::IsPathSeparator(path[start - 1])) --start;
@@ -64,13 +59,10 @@ std::wstring NameKey(std::wstring path) {
     return path;
 }
 
-// Each document's text file: beside it, or under -o with the folders below
-// a folder named mirrored (and those of a listed path kept). The name comes
-// from the document's path and its folder's listing alone, so that every
-// shard and rerun of a list chooses alike; where two documents of the run
-// would still share a text file, the later one is refused, naming the other.
-std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
-    std::vector<Job> jobs;
+}  // namespace
+
+std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
+    std::vector<PlannedText> jobs;
     jobs.reserve(documents.size());
     std::unordered_map<std::wstring, size_t> taken;
     taken.reserve(documents.size());
@@ -88,7 +80,7 @@ std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options
             if (stems == folders.end()) stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
             text_name = stems->second.TextNameFor(name);
         }
-        Job job{std::move(document), folder + text_name, L""};
+        PlannedText job{std::move(document), folder + text_name, L""};
         const auto [first, fresh] = taken.emplace(NameKey(job.output), jobs.size());
         if (!fresh) job.clash = jobs[first->second].document.path;
         jobs.push_back(std::move(job));
@@ -96,17 +88,83 @@ std::vector<Job> PlanOutputs(std::vector<FoundDocument> documents, const Options
     return jobs;
 }
 
-// What is said of one document: its outcome, its kind in words, the message.
-struct Told {
-    JobOutcome outcome;
-    std::wstring kind;
-    std::wstring message;
-};
+bool OutputFolders::Prepare(const std::wstring& output, int32_t& system_error) {
+    const std::wstring folder = FolderOf(output);
+    std::lock_guard guard(lock_);
+    if (made_.contains(folder)) return true;
+    int error_number = 0;
+    if (!platform::MakeFolders(folder, error_number)) {
+        system_error = error_number;
+        return false;
+    }
+    RemoveStaleTemporaries(folder);
+    made_.insert(folder);
+    return true;
+}
+
+Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRules& rules, const RunSources& sources,
+                    TextSink& sink, JobHooks& hooks, const std::wstring& encoding) {
+    Told told;
+    if (!job.clash.empty()) {
+        told.outcome.result = JobResult::Failed;
+        told.outcome.code = QM_ERR_CANT_CREATE;
+        told.message = Say(text::kCliSameTextName, {job.output, job.clash});
+        return told;
+    }
+    try {
+        told.outcome = RunDocumentJob(dispatcher, {job.document.path, job.output, job.document.named}, rules, sources, sink, hooks);
+    } catch (const std::bad_alloc&) {
+        told.outcome = {};
+        told.outcome.result = JobResult::Failed;
+        told.outcome.problem = JobProblem::CannotRead;
+        told.outcome.code = QM_ERR_NO_MEMORY;
+        told.outcome.system_error = ENOMEM;
+    }
+    const JobOutcome& outcome = told.outcome;
+    if (!outcome.kind_name.empty()) told.kind = KindInWords(outcome.kind_name, outcome.first_byte);
+    told.message = OutcomeMessage(job.output, outcome, encoding);
+    return told;
+}
+
+std::wstring OutcomeMessage(const std::wstring& output, const JobOutcome& outcome, const std::wstring& encoding) {
+    switch (outcome.problem) {
+        case JobProblem::None:
+            return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
+        case JobProblem::NoSuchFile: return Say(text::kCliNoSuchFile);
+        case JobProblem::NotRegularFile: return Say(text::kCliNotRegularFile);
+        case JobProblem::CannotRead: return Say(text::kCliCannotRead, {SystemReason(outcome.system_error)});
+        case JobProblem::PathRefused: return Say(text::kCliPathRefused);
+        case JobProblem::NotADocument: return FailureText(outcome.code);
+        case JobProblem::CannotDetect:
+            return outcome.system_error != 0 ? Say(text::kCliCannotRead, {SystemReason(outcome.system_error)})
+                                             : FailureText(outcome.code);
+        case JobProblem::Protected: return Say(text::kCliProtected);
+        case JobProblem::OutputIsSource: return Say(text::kCliOutputIsSource);
+        case JobProblem::OutputExists: return Say(text::kCliOutputExists, {output});
+        case JobProblem::CannotMakeFolder: {
+            const std::wstring folder = FolderOf(output);
+            return Say(text::kCliCannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
+        }
+        case JobProblem::CannotCreate:
+        case JobProblem::CannotWrite: return Say(text::kCliCannotWrite, {output, SystemReason(outcome.system_error)});
+        case JobProblem::Extraction:
+            if (outcome.result == JobResult::Damaged)
+                return outcome.damaged_at >= 0 ? Say(text::kCliDamagedAtKept, {std::to_wstring(outcome.damaged_at)})
+                                               : Say(text::kCliDamagedKept);
+            return FailureText(outcome.code, outcome.damaged_at);
+        case JobProblem::StrictEncoding:
+            return Say(text::kCliStrictEncoding, {std::to_wstring(outcome.substituted), encoding});
+        case JobProblem::Stopped: return L"";
+    }
+    return L"";
+}
+
+namespace {
 
 class ConvertRun final : public JobHooks {
 public:
     ConvertRun(const Options& options, Dispatcher& dispatcher, const TextRequest& request, std::wstring encoding,
-               std::vector<Job> jobs, const RunSources& sources, ReportFile* report)
+               std::vector<PlannedText> jobs, const RunSources& sources, ReportFile* report)
         : options_(options),
           dispatcher_(dispatcher),
           encoding_(std::move(encoding)),
@@ -154,7 +212,7 @@ public:
             for (size_t i = next; i < jobs_.size(); ++i) report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
     }
 
-    const std::vector<Job>& jobs() const { return jobs_; }
+    const std::vector<PlannedText>& jobs() const { return jobs_; }
     const std::vector<Told>& results() const { return results_; }
 
     bool MayReplace(const std::wstring& output) override {
@@ -164,7 +222,7 @@ public:
 
     bool OutputMayExist(const std::wstring& output) override {
         const std::wstring folder = FolderOf(output);
-        std::lock_guard guard(folders_lock_);
+        std::lock_guard guard(names_lock_);
         auto listed = existing_names_.find(folder);
         if (listed == existing_names_.end()) {
             std::vector<platform::FolderItem> items;
@@ -178,79 +236,12 @@ public:
 
     bool Stopping() override { return StopSignals::Caught() != 0; }
 
-    // Each output folder is made once, by the first document that needs it,
-    // and rid of the temporary texts that killed runs of this host left.
     bool PrepareFolder(const std::wstring& output, int32_t& system_error) override {
-        const std::wstring folder = FolderOf(output);
-        std::lock_guard guard(folders_lock_);
-        if (made_folders_.contains(folder)) return true;
-        int error_number = 0;
-        if (!platform::MakeFolders(folder, error_number)) {
-            system_error = error_number;
-            return false;
-        }
-        RemoveStaleTemporaries(folder);
-        made_folders_.insert(folder);
-        return true;
+        return folders_.Prepare(output, system_error);
     }
 
 private:
-    Told Convert(const Job& job) {
-        Told told;
-        if (!job.clash.empty()) {
-            told.outcome.result = JobResult::Failed;
-            told.outcome.code = QM_ERR_CANT_CREATE;
-            told.message = Say(text::kCliSameTextName, {job.output, job.clash});
-            return told;
-        }
-        try {
-            told.outcome = RunDocumentJob(dispatcher_, {job.document.path, job.output, job.document.named}, rules_,
-                                          sources_, sink_, *this);
-        } catch (const std::bad_alloc&) {
-            told.outcome = {};
-            told.outcome.result = JobResult::Failed;
-            told.outcome.problem = JobProblem::CannotRead;
-            told.outcome.code = QM_ERR_NO_MEMORY;
-            told.outcome.system_error = ENOMEM;
-        }
-        const JobOutcome& outcome = told.outcome;
-        if (!outcome.kind_name.empty()) told.kind = KindInWords(outcome.kind_name, outcome.first_byte);
-        told.message = MessageOf(job, outcome);
-        return told;
-    }
-
-    std::wstring MessageOf(const Job& job, const JobOutcome& outcome) const {
-        switch (outcome.problem) {
-            case JobProblem::None:
-                return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
-            case JobProblem::NoSuchFile: return Say(text::kCliNoSuchFile);
-            case JobProblem::NotRegularFile: return Say(text::kCliNotRegularFile);
-            case JobProblem::CannotRead: return Say(text::kCliCannotRead, {SystemReason(outcome.system_error)});
-            case JobProblem::PathRefused: return Say(text::kCliPathRefused);
-            case JobProblem::NotADocument: return FailureText(outcome.code);
-            case JobProblem::CannotDetect:
-                return outcome.system_error != 0 ? Say(text::kCliCannotRead, {SystemReason(outcome.system_error)})
-                                                 : FailureText(outcome.code);
-            case JobProblem::Protected: return Say(text::kCliProtected);
-            case JobProblem::OutputIsSource: return Say(text::kCliOutputIsSource);
-            case JobProblem::OutputExists: return Say(text::kCliOutputExists, {job.output});
-            case JobProblem::CannotMakeFolder: {
-                const std::wstring folder = FolderOf(job.output);
-                return Say(text::kCliCannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
-            }
-            case JobProblem::CannotCreate:
-            case JobProblem::CannotWrite: return Say(text::kCliCannotWrite, {job.output, SystemReason(outcome.system_error)});
-            case JobProblem::Extraction:
-                if (outcome.result == JobResult::Damaged)
-                    return outcome.damaged_at >= 0 ? Say(text::kCliDamagedAtKept, {std::to_wstring(outcome.damaged_at)})
-                                                   : Say(text::kCliDamagedKept);
-                return FailureText(outcome.code, outcome.damaged_at);
-            case JobProblem::StrictEncoding:
-                return Say(text::kCliStrictEncoding, {std::to_wstring(outcome.substituted), encoding_});
-            case JobProblem::Stopped: return L"";
-        }
-        return L"";
-    }
+    Told Convert(const PlannedText& job) { return ConvertPlanned(dispatcher_, job, rules_, sources_, sink_, *this, encoding_); }
 
     // The question holds the progress lock, so the other workers stop after
     // the document they are on until it is answered.
@@ -267,7 +258,7 @@ private:
 
     // What the user hears of one document as soon as it is done, and its
     // row of the report.
-    void Tell(const Job& job, const Told& told) {
+    void Tell(const PlannedText& job, const Told& told) {
         const JobOutcome& outcome = told.outcome;
         if (outcome.result == JobResult::PassedOver) return progress_.PassedOver();
         const std::wstring shown = job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
@@ -292,7 +283,7 @@ private:
     const Options& options_;
     Dispatcher& dispatcher_;
     std::wstring encoding_;
-    std::vector<Job> jobs_;
+    std::vector<PlannedText> jobs_;
     std::vector<Told> results_;
     const RunSources& sources_;
     ReportFile* report_;
@@ -300,8 +291,8 @@ private:
     StreamExport sink_;
     Progress progress_;
     OverwriteMode overwrite_;
-    std::mutex folders_lock_;
-    std::set<std::wstring> made_folders_;
+    OutputFolders folders_;
+    std::mutex names_lock_;
     // The names in each output folder when the run first looked.
     std::unordered_map<std::wstring, std::unordered_set<std::wstring>> existing_names_;
 };

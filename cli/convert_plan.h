@@ -1,0 +1,65 @@
+// The parts of a convert run that a run spread over other processes (the
+// Python module's cluster runs) does alike: the text file each document gets,
+// and what becomes of one document, worded as the command line words it.
+#ifndef QM_CLI_CONVERT_PLAN_H
+#define QM_CLI_CONVERT_PLAN_H
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/documents.h"
+#include "cli/options.h"
+#include "engine/clock.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/job/document_job.h"
+
+namespace quillmark::cli {
+
+struct PlannedText {
+    FoundDocument document;
+    std::wstring output;
+    std::wstring clash;  // the earlier document of the run with this output, which keeps it
+};
+
+// Each document's text file: beside it, or under -o with the folders below
+// a folder named mirrored (and those of a listed path kept). The name comes
+// from the document's path and its folder's listing alone, so that every
+// shard and rerun of a list chooses alike; where two documents of the run
+// would still share a text file, the later one is refused, naming the other.
+[[nodiscard]] std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options,
+                                                   Clock& clock);
+
+// The output folders of a run: each is made once, by the first document that
+// needs it, and rid of the temporary texts that killed runs of this host left.
+class OutputFolders {
+public:
+    // The folder of the output is there: false, with the system's error, when
+    // it cannot be made.
+    [[nodiscard]] bool Prepare(const std::wstring& output, int32_t& system_error);
+
+private:
+    std::mutex lock_;
+    std::set<std::wstring> made_;
+};
+
+// What is said of one document: its outcome, its kind in words, the message.
+struct Told {
+    JobOutcome outcome;
+    std::wstring kind;
+    std::wstring message;
+};
+
+// One document converted by the document job, or refused for its clash.
+[[nodiscard]] Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRules& rules,
+                                  const RunSources& sources, TextSink& sink, JobHooks& hooks,
+                                  const std::wstring& encoding);
+
+// The message of a document's report row and of its line on standard error.
+[[nodiscard]] std::wstring OutcomeMessage(const std::wstring& output, const JobOutcome& outcome,
+                                          const std::wstring& encoding);
+
+}  // namespace quillmark::cli
+
+#endif
