@@ -1,4 +1,4 @@
-// A new, empty folder under the temporary directory for one run of a bench,
+// A new, empty folder under the temporary directory (or another base) for one run of a bench,
 // removed with all it holds when the run ends. Its name is made unique when
 // it is created, so two runs at once never write into each other's files.
 #ifndef QM_BENCH_COMMON_SCRATCH_FOLDER_H
@@ -17,9 +17,9 @@ namespace bench {
 
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& prefix) {
+    explicit ScratchFolder(const std::string& prefix, std::filesystem::path base = {}) {
         std::error_code error;
-        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        const std::filesystem::path temporary = base.empty() ? std::filesystem::temp_directory_path(error) : base;
         if (error) return;
 #if defined(_WIN32)
         // No mkdtemp here; creating a folder fails when the name is taken,
