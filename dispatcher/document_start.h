@@ -24,10 +24,32 @@ struct FileCloser {
 };
 using OpenFile = std::unique_ptr<CdrFileRec, FileCloser>;
 
-// Opens the file at path for reading. 0 when it is open; 21 when no file is
-// there; 22 when it cannot be opened (a folder, a FIFO or a device among
-// them); 2001 for a null path or one that does not fit a path field.
-[[nodiscard]] int32_t OpenDocument(const char* path, OpenFile& file);
+// A document open for reading at offsets. Where the path names a descriptor
+// this process holds (on Linux /proc/self/fd/N, the way the engine hands over
+// the documents it keeps open), it is read through that descriptor instead
+// of being opened again: kind detection and the sample then cost no open of
+// their own.
+class DocumentFile {
+public:
+    DocumentFile() = default;
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+
+    // 0 when it is open; 21 when no file is there; 22 when it cannot be
+    // opened (a folder, a FIFO or a device among them); 2001 for a null path
+    // or one that does not fit a path field.
+    [[nodiscard]] int32_t Open(const char* path);
+    // Up to count bytes from at into bytes; how many arrived.
+    [[nodiscard]] size_t ReadAt(size_t at, uint8_t* bytes, size_t count);
+    // Whether the document holds at least end bytes.
+    [[nodiscard]] bool Holds(size_t end);
+
+private:
+    OpenFile file_;
+    size_t position_ = 0;   // of file_
+    int descriptor_ = -1;   // held by the caller, never closed here
+    uint64_t size_ = 0;     // of descriptor_
+};
 
 // Whether the first count bytes at bytes carry the "BOBO" signature.
 [[nodiscard]] bool HasSignature(const uint8_t* bytes, size_t count);

@@ -52,14 +52,13 @@ private:
 // the sampler asks, from the reads and from seeks relative to its end.
 class SampledFile {
 public:
-    explicit SampledFile(CdrFile file) : file_(file) {}
+    explicit SampledFile(DocumentFile& file) : file_(file) {}
 
     // Whether the file holds at least end bytes within the sample's reach.
     [[nodiscard]] bool Holds(size_t end) {
         if (end <= known_held_) return true;
         if (end >= known_short_) return false;
-        // A seek to end bytes before the file's end fails when it holds fewer.
-        if (CdrSeek(file_, -static_cast<int32_t>(end), kSeekFromEnd) == 0) {
+        if (file_.Holds(end)) {
             known_held_ = end;
             return true;
         }
@@ -69,10 +68,7 @@ public:
     // Up to count bytes from at into bytes; how many arrived.
     [[nodiscard]] size_t Read(size_t at, uint8_t* bytes, size_t count) {
         if (count == 0) return 0;
-        int32_t got = 0;
-        if (CdrSeek(file_, static_cast<int32_t>(at), kSeekFromStart) == 0)
-            got = CdrRead(bytes, 1, static_cast<int32_t>(count), file_);
-        const size_t arrived = got > 0 ? static_cast<size_t>(got) : 0;
+        const size_t arrived = file_.ReadAt(at, bytes, count);
         if (arrived == count) {
             known_held_ = std::max(known_held_, at + arrived);
         } else {
@@ -82,10 +78,7 @@ public:
     }
 
 private:
-    static constexpr int32_t kSeekFromStart = 0;
-    static constexpr int32_t kSeekFromEnd = 2;
-
-    CdrFile file_;
+    DocumentFile& file_;
     size_t known_held_ = 0;                  // the file holds at least this many bytes
     size_t known_short_ = kSampleBytes + 1;  // ends at or beyond this are out of reach
 };
@@ -219,9 +212,9 @@ Bytes SampleText(const Bytes& start, size_t max_text) {
 }
 
 int32_t SampleDocumentText(const char* path, const TakeText& take, size_t max_text) {
-    OpenFile file;
-    if (const int32_t result = OpenDocument(path, file); result != QM_OK) return result;
-    SampledFile sampled(file.get());
+    DocumentFile file;
+    if (const int32_t result = file.Open(path); result != QM_OK) return result;
+    SampledFile sampled(file);
     FileWindow data(sampled);
     const uint8_t* header = data.View(0, kSignatureEnd);
     if (header == nullptr || !HasSignature(header, kSignatureEnd)) return QM_ERR_CANT_DETECT_FILE;
