@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "contracts/result_codes.h"
 #include "dispatcher/document_start.h"
 #include "dispatcher/file_kind.h"
+#include "dispatcher/text_sample.h"
 #include "tests/dispatcher/scratch_folder.h"
 
 namespace {
@@ -106,5 +112,45 @@ TEST_F(RecogniseDocument, APathMustFitAPathField) {
     const std::string too_long = std::string(260 - longest.size(), '/') + longest;
     EXPECT_EQ(drovix::RecogniseDocument(too_long.c_str(), 512, start), QM_ERR_CANT_DETECT_FILE);
 }
+
+#if defined(__linux__)
+// A document the caller holds open is read through its descriptor, and reads
+// as the same document does by its name; a descriptor that is closed, not
+// readable or no regular file is refused as the file itself would be.
+TEST_F(RecogniseDocument, ReadsADocumentHeldOpenThroughItsDescriptor) {
+    const Bytes header = Header(6, 278, 1);
+    Bytes whole(70000, 'x');  // beyond one read of the window
+    std::copy(header.begin(), header.end(), whole.begin());
+    const std::string path = Write("doc.cwk", whole);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    const std::string alias = "/proc/self/fd/" + std::to_string(descriptor);
+    Bytes by_name, by_descriptor;
+    ASSERT_EQ(drovix::RecogniseDocument(path.c_str(), drovix::kSampleBytes, by_name), QM_OK);
+    ASSERT_EQ(drovix::RecogniseDocument(alias.c_str(), drovix::kSampleBytes, by_descriptor), QM_OK);
+    EXPECT_EQ(by_descriptor, whole);
+    EXPECT_EQ(by_descriptor, by_name);
+    size_t sampled = 0;
+    EXPECT_EQ(drovix::SampleDocumentText(alias.c_str(), [&](const uint8_t*, size_t count) { sampled += count; }), QM_OK);
+    ::close(descriptor);
+    EXPECT_EQ(drovix::RecogniseDocument(alias.c_str(), 512, by_descriptor), QM_ERR_FILE_NOT_FOUND);
+
+    const int write_only = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(write_only, 0);
+    // Left to the runtime, which opens the file the alias names for reading.
+    EXPECT_EQ(drovix::RecogniseDocument(("/proc/self/fd/" + std::to_string(write_only)).c_str(), 512, by_descriptor),
+              QM_OK);
+    ::close(write_only);
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    EXPECT_EQ(drovix::RecogniseDocument(("/proc/self/fd/" + std::to_string(pipe_ends[0])).c_str(), 512, by_descriptor),
+              QM_ERR_CANT_OPEN);
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    // Only the exact form names a descriptor.
+    EXPECT_EQ(drovix::RecogniseDocument("/proc/self/fd/x", 512, by_descriptor), QM_ERR_FILE_NOT_FOUND);
+}
+#endif
 
 }  // namespace
