@@ -54,11 +54,16 @@ constexpr size_t kTreeFolderDocuments = 10;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Copies of the sample documents, each with its own title and a paragraph
-// that makes every text different; extra_text bytes more in the
-// word-processing ones.
+// that makes every text different; with extra_text bytes more, copies of
+// the word-processing ones alone.
 // With per_folder > 0, they go into subfolders of that many documents each.
 std::vector<fs::path> WriteDocuments(const fs::path& folder, size_t count, size_t extra_text, size_t per_folder = 0) {
-    const std::vector<awbuilder::Sample> samples = awbuilder::Samples();
+    std::vector<awbuilder::Sample> samples = awbuilder::Samples();
+    // Large documents are all of text, so that each is as large as asked.
+    if (extra_text > 0)
+        std::erase_if(samples, [](const awbuilder::Sample& sample) {
+            return sample.document.header.kind != awbuilder::DocumentKind::WordProcessing;
+        });
     std::vector<fs::path> paths;
     for (size_t i = 0; i < count; ++i) {
         const fs::path place = per_folder == 0 ? folder : folder / ("folder" + std::to_string(i / per_folder));
@@ -310,7 +315,11 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
 // for large documents, where converting is the work; small ones are held
 // to the file system's floor instead.
 void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text, bool speed_up_goal) {
-    std::printf("== %zu documents, %zu more bytes of text in each word-processing one\n", count, extra_text);
+    if (extra_text == 0)
+        std::printf("== %zu small documents in one folder on the temporary folder, medians of %d\n", count, kTimedRounds);
+    else
+        std::printf("== %zu word-processing documents with %zu more bytes of text each, medians of %d\n", count,
+                    extra_text, kTimedRounds);
     if (count == 0) {
         std::printf("nothing to measure\n");
         return;
@@ -321,9 +330,15 @@ void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text, bool
 
     const int usable = bench::UsableCores();
     const int cores = std::min(kMostJobs, usable);
-    const double one = TimeCommandLine(scratch / "documents", scratch / "out1", 1);
-    const double many = TimeCommandLine(scratch / "documents", scratch / "outN", cores);
-    const double xargs = TimeXargs(scratch / "documents", scratch / "outX");
+    // Medians of runs in turns, as short batches are at the mercy of a
+    // shared machine.
+    std::vector<double> ones, manys, xargses;
+    for (int round = 0; round < kTimedRounds; ++round) {
+        ones.push_back(TimeCommandLine(scratch / "documents", scratch / "out1", 1));
+        manys.push_back(TimeCommandLine(scratch / "documents", scratch / "outN", cores));
+        xargses.push_back(TimeXargs(scratch / "documents", scratch / "outX"));
+    }
+    const double one = Median(ones), many = Median(manys), xargs = Median(xargses);
     std::printf("-j 1:      %.2f s, %.0f documents per second\n", one, static_cast<double>(count) / one);
     std::printf("-j %d:      %.2f s, %.0f documents per second\n", cores, many, static_cast<double>(count) / many);
     std::printf("xargs -P8: %.2f s, %.0f documents per second (single-threaded runs of 50)\n", xargs,
@@ -371,8 +386,8 @@ int main(int argc, char** argv) {
         MeasureAgainstFloor(memory.path(), small);
 #endif
     MeasureAgainstFloor(scratch.path() / "floor", small);
-    // The samples as they are (a few hundred bytes of text each), then with
-    // a megabyte of text in each word-processing one.
+    // The samples as they are (a few hundred bytes of text each), then
+    // word-processing ones with a megabyte of text each.
     MeasureBatch(scratch.path() / "batch", small, 0, false);
     MeasureBatch(scratch.path() / "batch", large, 1024 * 1024, true);
     return 0;
