@@ -77,7 +77,8 @@ std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const
             text_name = TimeSuffixedName(name, clock.LocalNow());
         } else {
             auto stems = folders.find(source_folder);
-            if (stems == folders.end()) stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
+            if (stems == folders.end())
+                stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
             text_name = stems->second.TextNameFor(name);
         }
         PlannedText job{std::move(document), folder + text_name, L""};
@@ -112,7 +113,8 @@ Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRul
         return told;
     }
     try {
-        told.outcome = RunDocumentJob(dispatcher, {job.document.path, job.output, job.document.named}, rules, sources, sink, hooks);
+        told.outcome = RunDocumentJob(dispatcher, {job.document.path, job.output, job.document.named}, rules, sources,
+                                      sink, hooks);
     } catch (const std::bad_alloc&) {
         told.outcome = {};
         told.outcome.result = JobResult::Failed;
@@ -129,7 +131,8 @@ Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRul
 std::wstring OutcomeMessage(const std::wstring& output, const JobOutcome& outcome, const std::wstring& encoding) {
     switch (outcome.problem) {
         case JobProblem::None:
-            return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)}) : L"";
+            return outcome.result == JobResult::NoText ? Say(text::kCliNoTextOfKind, {KindWord(outcome.kind_name)})
+                                                       : L"";
         case JobProblem::NoSuchFile: return Say(text::kCliNoSuchFile);
         case JobProblem::NotRegularFile: return Say(text::kCliNotRegularFile);
         case JobProblem::CannotRead: return Say(text::kCliCannotRead, {SystemReason(outcome.system_error)});
@@ -143,7 +146,8 @@ std::wstring OutcomeMessage(const std::wstring& output, const JobOutcome& outcom
         case JobProblem::OutputExists: return Say(text::kCliOutputExists, {output});
         case JobProblem::CannotMakeFolder: {
             const std::wstring folder = FolderOf(output);
-            return Say(text::kCliCannotMakeFolder, {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
+            return Say(text::kCliCannotMakeFolder,
+                       {folder.substr(0, folder.size() - 1), SystemReason(outcome.system_error)});
         }
         case JobProblem::CannotCreate:
         case JobProblem::CannotWrite: return Say(text::kCliCannotWrite, {output, SystemReason(outcome.system_error)});
@@ -176,7 +180,7 @@ public:
           progress_(jobs_.size(), options.verbosity != Verbosity::Quiet && (options.progress || IsTerminal(stderr)),
                     IsTerminal(stderr)),
           overwrite_(options.overwrite.value_or(IsTerminal(stdin) && IsTerminal(stderr) ? OverwriteMode::Ask
-                                                                                          : OverwriteMode::No)) {
+                                                                                        : OverwriteMode::No)) {
         rules_.salvage = options.salvage;
         rules_.strict_encoding = options.strict_encoding;
         rules_.reader_path_capacity = kReaderPathCapacity;
@@ -198,8 +202,9 @@ public:
             } catch (const std::system_error& error) {
                 // Fewer workers do the same work, only slower.
                 progress_.Interrupt([&] {
-                    WriteLine(stderr, L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
-                                                                                   std::to_wstring(workers.size() + 1)}));
+                    WriteLine(stderr,
+                              L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
+                                                                                std::to_wstring(workers.size() + 1)}));
                 });
                 break;
             }
@@ -209,7 +214,8 @@ public:
         progress_.Finish();
         // The documents a signal kept from their turn.
         if (report_ != nullptr)
-            for (size_t i = next; i < jobs_.size(); ++i) report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
+            for (size_t i = next; i < jobs_.size(); ++i)
+                report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
     }
 
     const std::vector<PlannedText>& jobs() const { return jobs_; }
@@ -241,7 +247,9 @@ public:
     }
 
 private:
-    Told Convert(const PlannedText& job) { return ConvertPlanned(dispatcher_, job, rules_, sources_, sink_, *this, encoding_); }
+    Told Convert(const PlannedText& job) {
+        return ConvertPlanned(dispatcher_, job, rules_, sources_, sink_, *this, encoding_);
+    }
 
     // The question holds the progress lock, so the other workers stop after
     // the document they are on until it is answered.
@@ -261,7 +269,8 @@ private:
     void Tell(const PlannedText& job, const Told& told) {
         const JobOutcome& outcome = told.outcome;
         if (outcome.result == JobResult::PassedOver) return progress_.PassedOver();
-        const std::wstring shown = job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
+        const std::wstring shown =
+            job.document.named ? job.document.path : job.document.relative_folder + NameOf(job.document.path);
         std::vector<std::wstring> notes;
         const bool quiet = options_.verbosity == Verbosity::Quiet;
         const bool verbose = options_.verbosity == Verbosity::Verbose;
@@ -275,7 +284,8 @@ private:
             notes.push_back(Say(text::kCliEmbeddedPassedOver, {std::to_wstring(outcome.embedded_passed_over)}));
         progress_.Done(shown, [&] {
             for (const std::wstring& note : notes) ReportProblem(job.document.path, note);
-            if (verbose && !outcome.output_path.empty()) WriteLine(stdout, Escaped(job.document.path + L" -> " + job.output));
+            if (verbose && !outcome.output_path.empty())
+                WriteLine(stdout, Escaped(job.document.path + L" -> " + job.output));
             if (report_ != nullptr) report_->Add(ReportRow(job.document.path, outcome, told.kind, told.message));
         });
     }
@@ -316,8 +326,9 @@ int JobCount(const Options& options) { return options.jobs > 0 ? options.jobs : 
 int RunConvert(const Options& options, Dispatcher& dispatcher) {
     const auto encoding = EncodingOfOptions(options);
     if (!encoding) return kExitUsage;
-    DocumentGathering gathering(options.recursive, options.follow_links, options.output_folder ? std::optional<std::wstring>(options.base.value_or(L""))
-                                                                          : std::nullopt);
+    DocumentGathering gathering(
+        options.recursive, options.follow_links,
+        options.output_folder ? std::optional<std::wstring>(options.base.value_or(L"")) : std::nullopt);
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";
@@ -365,8 +376,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
 
     SystemClock clock;
     const TextRequest request = MakeTextRequest(options, *encoding);
-    ConvertRun run(options, dispatcher, request, encoding->name, PlanOutputs(std::move(gathering.documents), options, clock),
-                   sources, report ? &*report : nullptr);
+    ConvertRun run(options, dispatcher, request, encoding->name,
+                   PlanOutputs(std::move(gathering.documents), options, clock), sources, report ? &*report : nullptr);
     {
         const StopSignals signals;
         run.Run(JobCount(options));
@@ -401,16 +412,17 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
         return kExitFailed;
     }
     if (options.verbosity != Verbosity::Quiet || stopped_by != 0) {
-        std::wstring summary = Say(text::kCliSummaryConverted, {std::to_wstring(counts[JobResult::Converted])}) + L", " +
-                               Say(text::kCliSummaryNoText, {std::to_wstring(counts[JobResult::NoText])}) + L", " +
-                               Say(text::kCliSummaryFailed, {std::to_wstring(failed)}) + L", " +
+        std::wstring summary = Say(text::kCliSummaryConverted, {std::to_wstring(counts[JobResult::Converted])}) +
+                               L", " + Say(text::kCliSummaryNoText, {std::to_wstring(counts[JobResult::NoText])}) +
+                               L", " + Say(text::kCliSummaryFailed, {std::to_wstring(failed)}) + L", " +
                                Say(text::kCliSummarySkipped, {std::to_wstring(skipped)});
         if (skipped > 0) summary += L" (" + Say(text::kCliSkippedBecauseExists, {std::to_wstring(skipped)}) + L")";
         if (substituted > 0) summary += L"; " + Say(text::kCliSummarySubstituted, {std::to_wstring(substituted)});
         if (embedded > 0) summary += L"; " + Say(text::kCliSummaryEmbedded, {std::to_wstring(embedded)});
         WriteLine(stderr, summary);
         if (stopped_by != 0)
-            WriteLine(stderr, L"quillmark: " + Say(text::kCliInterrupted, {std::to_wstring(counts[JobResult::NotConverted])}));
+            WriteLine(stderr,
+                      L"quillmark: " + Say(text::kCliInterrupted, {std::to_wstring(counts[JobResult::NotConverted])}));
     }
     if (ReportStandardOutputFailure()) return kExitFailed;
     if (stopped_by != 0) return ExitStatusOfSignal(stopped_by);

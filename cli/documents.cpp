@@ -24,7 +24,8 @@ void DocumentGathering::AddListed(const std::wstring& path) {
     if (!listed_base_) return AddPath(path);
     // A listed folder keeps its own name below the output folder too.
     const bool folder = KindOfPath(path) == PathKind::Folder;
-    const auto relative = ListedRelativeFolder(folder ? platform::WithTrailingSeparator(path) + L"x" : path, *listed_base_);
+    const auto relative =
+        ListedRelativeFolder(folder ? platform::WithTrailingSeparator(path) + L"x" : path, *listed_base_);
     if (!relative) return problems.push_back({path, Say(text::kCliOutsideOutputFolder)});
     AddPath(path, *relative);
 }
@@ -38,14 +39,16 @@ void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring
         const auto [here, below] = pending.back();
         pending.pop_back();
         platform::FileId identity;
-        if (platform::IdentifyFile(here, identity) && !entered.insert({identity.volume, identity.index}).second) continue;
+        if (platform::IdentifyFile(here, identity) && !entered.insert({identity.volume, identity.index}).second)
+            continue;
         std::vector<FolderEntry> entries;
         int error_number = 0;
         if (!ListEntries(here, follow_links_, entries, error_number)) {
             problems.push_back({here, Say(text::kCliCannotRead, {SystemReason(error_number)})});
             continue;
         }
-        std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         const std::wstring prefix = platform::WithTrailingSeparator(here);
         std::vector<std::pair<std::wstring, std::wstring>> subfolders;
         for (const FolderEntry& entry : entries) {

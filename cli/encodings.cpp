@@ -94,7 +94,8 @@ std::vector<std::wstring> EncodingListing() {
             std::wstring line = name;
             std::wstring aliases;
             for (const Alias& alias : kAliases)
-                if (std::wstring(alias.name) == name) aliases += (aliases.empty() ? L"" : L", ") + std::wstring(alias.alias);
+                if (std::wstring(alias.name) == name)
+                    aliases += (aliases.empty() ? L"" : L", ") + std::wstring(alias.alias);
             if (!aliases.empty()) line += L" (" + aliases + L")";
             lines.push_back(line);
         }

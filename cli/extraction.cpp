@@ -45,9 +45,12 @@ struct KindText {
     int word;
 };
 const KindText kKindTexts[] = {
-    {kKindWordProcessing, text::kCliKindWordProcessing}, {kKindSpreadsheet, text::kCliKindSpreadsheet},
-    {kKindDatabase, text::kCliKindDatabase},             {kKindDrawing, text::kCliKindDrawing},
-    {kKindPainting, text::kCliKindPainting},             {kKindPresentation, text::kCliKindPresentation},
+    {kKindWordProcessing, text::kCliKindWordProcessing},
+    {kKindSpreadsheet, text::kCliKindSpreadsheet},
+    {kKindDatabase, text::kCliKindDatabase},
+    {kKindDrawing, text::kCliKindDrawing},
+    {kKindPainting, text::kCliKindPainting},
+    {kKindPresentation, text::kCliKindPresentation},
 };
 
 // How far the reader got in the document it gave up on: the place it had
@@ -70,8 +73,8 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, u
     }
     embedded_failures = 0;
     const uint32_t substituted_before = CdrSubstitutedCount();
-    extraction.code =
-        dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures, request.source_text_code);
+    extraction.code = dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures,
+                                                 request.source_text_code);
     // Read at once, on this thread: the next read-only file closed here moves it.
     if (IsDamage(extraction.code)) extraction.damaged_at = ReachedByte(source_size);
     MerrowReleaseStream(stream);
@@ -113,7 +116,8 @@ std::wstring KindInWords(const std::string& kind_name, int first_byte) {
     std::wstring words = KindWord(kind_name);
     // Version 4 was still called ClarisWorks; 5 was renamed AppleWorks.
     if (first_byte == 4) words += L", " + Say(text::kCliClarisWorksVersion, {L"4"});
-    if (first_byte == 5 || first_byte == 6) words += L", " + Say(text::kCliAppleWorksVersion, {std::to_wstring(first_byte)});
+    if (first_byte == 5 || first_byte == 6)
+        words += L", " + Say(text::kCliAppleWorksVersion, {std::to_wstring(first_byte)});
     return words;
 }
 

@@ -11,7 +11,6 @@
 
 namespace quillmark::cli {
 
-
 enum class EntryType { File, Folder, Other };
 
 struct FolderEntry {

@@ -30,17 +30,19 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
     while (const dirent* item = ::readdir(listing)) {
         const std::string name = item->d_name;
         if (name == "." || name == "..") continue;
-        EntryType type = item->d_type == DT_REG ? EntryType::File : item->d_type == DT_DIR ? EntryType::Folder : EntryType::Other;
+        EntryType type = item->d_type == DT_REG   ? EntryType::File
+                         : item->d_type == DT_DIR ? EntryType::Folder
+                                                  : EntryType::Other;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat info {};
             type = ::fstatat(folder_descriptor, item->d_name, &info, 0) != 0 ? EntryType::Other
-                   : S_ISREG(info.st_mode)                                 ? EntryType::File
-                   : S_ISDIR(info.st_mode)                                 ? EntryType::Folder
-                                                                           : EntryType::Other;
+                   : S_ISREG(info.st_mode)                                   ? EntryType::File
+                   : S_ISDIR(info.st_mode)                                   ? EntryType::Folder
+                                                                             : EntryType::Other;
             struct stat own {};
-            const bool is_link = item->d_type == DT_LNK ||
-                                 (::fstatat(folder_descriptor, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                  S_ISLNK(own.st_mode));
+            const bool is_link =
+                item->d_type == DT_LNK ||
+                (::fstatat(folder_descriptor, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode));
             if (type == EntryType::Folder && is_link && !follow_links) type = EntryType::Other;
         }
         entries.push_back({platform::FromSystemCodePage(name), type});

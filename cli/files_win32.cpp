@@ -28,7 +28,7 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
                                        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                                    ? EntryType::Other
                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::Folder
-                                                                               : EntryType::File;
+                                                                              : EntryType::File;
         entries.push_back({name, type});
     } while (FindNextFileW(listing, &found));
     FindClose(listing);

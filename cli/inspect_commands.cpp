@@ -58,7 +58,9 @@ void OpenDocumentOfKind(Dispatcher& dispatcher, const std::wstring& path, Opened
 
 std::wstring Shown(const std::wstring& path) { return path == L"-" ? Say(text::kCliStandardInput) : path; }
 
-std::wstring Slot(const char* slot, size_t width) { return platform::FromUtf8(std::string(slot, strnlen(slot, width))); }
+std::wstring Slot(const char* slot, size_t width) {
+    return platform::FromUtf8(std::string(slot, strnlen(slot, width)));
+}
 
 // The exit status once standard output has had everything.
 int Finished(int status) { return ReportStandardOutputFailure() ? kExitFailed : status; }
@@ -124,7 +126,8 @@ int RunKind(const Options& options, Dispatcher& dispatcher) {
             continue;
         }
         std::wstring words = KindInWords(document.kind.name, document.source.FirstByte());
-        if (document.kind.protection != 0) words += L", " + Say(text::kCliProtection, {std::to_wstring(document.kind.protection)});
+        if (document.kind.protection != 0)
+            words += L", " + Say(text::kCliProtection, {std::to_wstring(document.kind.protection)});
         WriteLine(stdout, Escaped(Shown(path) + L": " + words));
     }
     return Finished(status);
@@ -164,8 +167,8 @@ int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
             return false;
         };
         LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, sink, written_before);
-        const Extraction extraction =
-            ExtractText(dispatcher, document.source.ReaderPath(), document.source.Size(), request, writer, never_stopped);
+        const Extraction extraction = ExtractText(dispatcher, document.source.ReaderPath(), document.source.Size(),
+                                                  request, writer, never_stopped);
         if (extraction.sink_failed) break;  // said once, at the end
         const bool quiet = options.verbosity == Verbosity::Quiet;
         // What was written stays written: the report says so.
@@ -199,14 +202,16 @@ int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
                 row.code = QM_ERR_LANGUAGE_NOT_SUPPORTED;
             }
             if (options.strict_encoding || !quiet)
-                ReportProblem(Shown(path), Say(options.strict_encoding ? text::kCliStrictEncoding : text::kCliSubstituted,
-                                               {count, encoding->name}));
+                ReportProblem(Shown(path),
+                              Say(options.strict_encoding ? text::kCliStrictEncoding : text::kCliSubstituted,
+                                  {count, encoding->name}));
         }
         if (report != nullptr)
             report->Add(ReportRow(path, row, kind.code == 0 ? KindInWords(kind.name, document.source.FirstByte()) : L"",
                                   message));
         if (extraction.embedded_passed_over > 0 && !quiet)
-            ReportProblem(Shown(path), Say(text::kCliEmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
+            ReportProblem(Shown(path),
+                          Say(text::kCliEmbeddedPassedOver, {std::to_wstring(extraction.embedded_passed_over)}));
     }
     return Finished(status);
 }

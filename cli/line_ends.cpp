@@ -93,7 +93,8 @@ void LineEndWriter::PutUnit(uint32_t unit) {
         return;
     }
     uint8_t bytes[4];
-    for (int i = 0; i < unit_size_; ++i) bytes[i] = static_cast<uint8_t>(unit >> (8 * (big_endian_ ? unit_size_ - 1 - i : i)));
+    for (int i = 0; i < unit_size_; ++i)
+        bytes[i] = static_cast<uint8_t>(unit >> (8 * (big_endian_ ? unit_size_ - 1 - i : i)));
     Append(bytes, static_cast<size_t>(unit_size_));
 }
 
@@ -118,7 +119,8 @@ void LineEndWriter::TakeText(const uint8_t* begin, const uint8_t* end) {
     if (begin == end) return;
     Append(begin, static_cast<size_t>(end - begin));
     // The byte-order mark is no text of its own.
-    const bool only_mark = !wrote_text_ && unit_size_ > 1 && end - begin == unit_size_ && UnitValue(begin) == kByteOrderMark;
+    const bool only_mark =
+        !wrote_text_ && unit_size_ > 1 && end - begin == unit_size_ && UnitValue(begin) == kByteOrderMark;
     if (!only_mark) {
         at_line_start_ = false;
         has_text_ = true;

@@ -56,11 +56,11 @@ private:
     bool sink_failed_ = false;          // in this Write: the rest of its text is dropped
     uint8_t partial_[4] = {};
     int partial_size_ = 0;
-    bool drop_mark_;               // until the first unit has come
-    bool after_cr_ = false;        // the last unit was a CR (a following LF belongs to it)
-    bool at_line_start_ = true;    // nothing since the last line end (or nothing at all)
-    bool wrote_text_ = false;  // any unit but line ends, the mark included
-    bool has_text_ = false;    // any unit but line ends and the mark
+    bool drop_mark_;             // until the first unit has come
+    bool after_cr_ = false;      // the last unit was a CR (a following LF belongs to it)
+    bool at_line_start_ = true;  // nothing since the last line end (or nothing at all)
+    bool wrote_text_ = false;    // any unit but line ends, the mark included
+    bool has_text_ = false;      // any unit but line ends and the mark
     uint64_t bytes_written_ = 0;
 };
 

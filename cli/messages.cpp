@@ -18,11 +18,14 @@ std::wstring FailureText(int32_t code, int64_t damaged_at) {
         case QM_ERR_NO_TEXT: return Say(text::kCliNoText);
         default: break;
     }
-    if (IsDamage(code)) return damaged_at >= 0 ? Say(text::kCliDamagedAt, {std::to_wstring(damaged_at)}) : Say(text::kCliDamaged);
+    if (IsDamage(code))
+        return damaged_at >= 0 ? Say(text::kCliDamagedAt, {std::to_wstring(damaged_at)}) : Say(text::kCliDamaged);
     return Say(text::kCliConvertFailed, {std::to_wstring(code)});
 }
 
-void ReportProblem(const std::wstring& name, const std::wstring& text) { WriteLine(stderr, Escaped(name + L": " + text)); }
+void ReportProblem(const std::wstring& name, const std::wstring& text) {
+    WriteLine(stderr, Escaped(name + L": " + text));
+}
 
 std::optional<EncodingChoice> EncodingOfOptions(const Options& options) {
     auto encoding = ChooseEncoding(options.encoding, options.little_endian);
@@ -48,7 +51,8 @@ TextRequest MakeTextRequest(const Options& options, const EncodingChoice& encodi
 bool ReportStandardOutputFailure() {
     const int failure = FinishStandardOutput();
     if (failure == 0) return false;
-    WriteLine(stderr, L"quillmark: " + Say(text::kCliCannotWrite, {Say(text::kCliStandardOutput), SystemReason(failure)}));
+    WriteLine(stderr,
+              L"quillmark: " + Say(text::kCliCannotWrite, {Say(text::kCliStandardOutput), SystemReason(failure)}));
     return true;
 }
 

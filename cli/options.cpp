@@ -134,9 +134,16 @@ const OptionRule kRules[] = {
     {L"--help", L"-h", false, kAll, Flag(&Options::help)},
     {L"--version", nullptr, false, kAll, Flag(&Options::version)},
     {L"--list-encodings", nullptr, false, kAll, Flag(&Options::list_encodings)},
-    {L"--quiet", L"-q", false, kAll, [](Options& o, const std::wstring&) { o.verbosity = Verbosity::Quiet; return true; }},
+    {L"--quiet", L"-q", false, kAll,
+     [](Options& o, const std::wstring&) {
+         o.verbosity = Verbosity::Quiet;
+         return true;
+     }},
     {L"--verbose", L"-v", false, kAll,
-     [](Options& o, const std::wstring&) { o.verbosity = Verbosity::Verbose; return true; }},
+     [](Options& o, const std::wstring&) {
+         o.verbosity = Verbosity::Verbose;
+         return true;
+     }},
     {L"--lang", nullptr, true, kAll,
      [](Options& o, const std::wstring& value) {
          const std::wstring v = Lower(value);
@@ -158,7 +165,11 @@ const OptionRule kRules[] = {
          else return false;
          return true;
      }},
-    {L"--no-embedded", nullptr, false, kText, [](Options& o, const std::wstring&) { o.embedded = false; return true; }},
+    {L"--no-embedded", nullptr, false, kText,
+     [](Options& o, const std::wstring&) {
+         o.embedded = false;
+         return true;
+     }},
     {L"--strict-encoding", nullptr, false, kText, Flag(&Options::strict_encoding)},
     {L"--source-charset", nullptr, true, kText,
      [](Options& o, const std::wstring& value) {
@@ -202,7 +213,8 @@ unsigned CommandBit(const std::wstring& command) {
 
 const OptionRule* FindRule(const std::wstring& name, unsigned command) {
     for (const OptionRule& rule : kRules)
-        if ((name == rule.name || (rule.short_name != nullptr && name == rule.short_name)) && (rule.commands & command) != 0)
+        if ((name == rule.name || (rule.short_name != nullptr && name == rule.short_name)) &&
+            (rule.commands & command) != 0)
             return &rule;
     return nullptr;
 }

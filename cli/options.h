@@ -38,7 +38,7 @@ struct Options {
     std::optional<std::wstring> output_folder;  // "-": standard output
     bool add_time = false;
     std::optional<OverwriteMode> overwrite;  // default: ask on a terminal, else no
-    int jobs = 0;  // 0: the number of cores
+    int jobs = 0;                            // 0: the number of cores
     bool recursive = false;
     bool follow_links = false;  // -L: enter links to folders too
     bool salvage = false;

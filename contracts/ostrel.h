@@ -16,13 +16,13 @@ extern "C" {
  * not reach the output in full it gives 3000, and the thread's system error
  * (system_error.h) says why; on return it is 0 when nothing was lost. */
 QM_NODISCARD QM_EXPORT int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_path,
-                                                           const ExtractOptions* options, const ExtractReport* report,
-                                                           void* callback_argument);
+                                                          const ExtractOptions* options, const ExtractReport* report,
+                                                          void* callback_argument);
 QM_NODISCARD QM_EXPORT int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream stream,
-                                                                 const ExtractOptions* options,
-                                                                 const ExtractReport* report, void* callback_argument);
+                                                                const ExtractOptions* options,
+                                                                const ExtractReport* report, void* callback_argument);
 QM_NODISCARD QM_EXPORT int QM_CALL GetProperty(const char* source_path, const ExtractOptions* options,
-                                                DocProperties* properties, const ExtractReport* report);
+                                               DocProperties* properties, const ExtractReport* report);
 
 /* Function types for loading the exports at run time. */
 typedef int(QM_CALL* OstrelGetTextFn)(const char*, const char*, const ExtractOptions*, const ExtractReport*, void*);

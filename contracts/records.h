@@ -20,10 +20,10 @@ extern "C" {
 #define QM_FLAG_FORM_3 0x00000020u
 #define QM_FLAG_FORM_4 0x00000040u
 #define QM_FLAG_FORM_5 0x00000080u
-#define QM_FLAG_EXTRACT_EMBEDDED 0x00001000u   /* embedded documents go through the dispatcher */
-#define QM_FLAG_REFUSE_EMBEDDED 0x00002000u    /* a document with an embedded one gives 3004 */
-#define QM_FLAG_SHARE_BUDGET 0x00004000u       /* with QM_FLAG_LIMIT_OUTPUT: nested output counts too */
-#define QM_FLAG_TOLERATE_EMBEDDED 0x00008000u  /* a failed embedded extraction is forgiven */
+#define QM_FLAG_EXTRACT_EMBEDDED 0x00001000u  /* embedded documents go through the dispatcher */
+#define QM_FLAG_REFUSE_EMBEDDED 0x00002000u   /* a document with an embedded one gives 3004 */
+#define QM_FLAG_SHARE_BUDGET 0x00004000u      /* with QM_FLAG_LIMIT_OUTPUT: nested output counts too */
+#define QM_FLAG_TOLERATE_EMBEDDED 0x00008000u /* a failed embedded extraction is forgiven */
 #define QM_FLAG_DEBUG_LOG 0x00010000u
 #define QM_FLAG_NO_FILLERS 0x00200000u
 #define QM_FLAG_LIMIT_OUTPUT 0x00400000u
@@ -37,13 +37,13 @@ extern "C" {
 #define QM_NO_OUTPUT_LIMIT 0x80000000u
 
 typedef struct ExtractOptions {
-    char charset_name[256];   /* target encoding, e.g. "UTF-8" */
-    char language_name[256];  /* written by Quillmark, not read by the filter */
-    int32_t byte_order;       /* 1 big-endian, 0 little-endian */
-    uint32_t flags;           /* QM_FLAG_* */
-    uint32_t embedded_options;/* QM_EMBED_* */
-    uint32_t output_limit;    /* converted bytes, with QM_FLAG_LIMIT_OUTPUT */
-    uint16_t cell_separator;  /* low byte, with QM_FLAG_CUSTOM_SEPARATOR */
+    char charset_name[256];    /* target encoding, e.g. "UTF-8" */
+    char language_name[256];   /* written by Quillmark, not read by the filter */
+    int32_t byte_order;        /* 1 big-endian, 0 little-endian */
+    uint32_t flags;            /* QM_FLAG_* */
+    uint32_t embedded_options; /* QM_EMBED_* */
+    uint32_t output_limit;     /* converted bytes, with QM_FLAG_LIMIT_OUTPUT */
+    uint16_t cell_separator;   /* low byte, with QM_FLAG_CUSTOM_SEPARATOR */
     uint8_t padding[2];
 } ExtractOptions;
 
@@ -88,7 +88,7 @@ typedef struct DocProperties {
     char company[1028];
     char category[1028];
     char slot_8224[256];
-    char version[1028];        /* the header's version record */
+    char version[1028]; /* the header's version record */
     char slot_9508[1028];
     char slot_10536[3][256];
     char slot_11304[2][1028];
@@ -122,8 +122,8 @@ QM_STATIC_ASSERT(offsetof(DocProperties, slot_26196) == 26196, "slot 26196");
 /* ---- FileKindInfo: the dispatcher's kind detection. ---- */
 
 typedef struct FileKindInfo {
-    char kind_name[288];  /* e.g. "Apple Works WP" */
-    int32_t protection;   /* 0: readable without a password */
+    char kind_name[288]; /* e.g. "Apple Works WP" */
+    int32_t protection;  /* 0: readable without a password */
     int32_t reserved;
 } FileKindInfo;
 
@@ -150,7 +150,7 @@ typedef int32_t(QM_CALL* OleErrCallback)(const OleErrRecord* record);
 
 typedef struct JobContext {
     ExtractOptions options;
-    char source_path[QM_PATH_CAPACITY];  /* system code page */
+    char source_path[QM_PATH_CAPACITY]; /* system code page */
     char output_path[QM_PATH_CAPACITY];
 } JobContext;
 

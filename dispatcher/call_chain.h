@@ -17,7 +17,7 @@ namespace drovix {
 inline constexpr int32_t kDeepestNesting = 3;
 
 struct CallChain {
-    int32_t depth = 0;                 // 0 for a top-level call
+    int32_t depth = 0;  // 0 for a top-level call
     OleErrCallback on_error = nullptr;
     int32_t source_text_choice = DRV_SOURCE_TEXT_AUTO;  // or a QM_SOURCE_TEXT_* code
 };

@@ -46,9 +46,9 @@ public:
 
 private:
     OpenFile file_;
-    size_t position_ = 0;   // of file_
-    int descriptor_ = -1;   // held by the caller, never closed here
-    uint64_t size_ = 0;     // of descriptor_
+    size_t position_ = 0;  // of file_
+    int descriptor_ = -1;  // held by the caller, never closed here
+    uint64_t size_ = 0;    // of descriptor_
 };
 
 // Whether the first count bytes at bytes carry the "BOBO" signature.

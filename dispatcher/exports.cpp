@@ -66,24 +66,22 @@ template <typename CallFilter>
 [[nodiscard]] int32_t ExtractToFile(const char* source_path, const char* output_path, const ExtractOptions* options,
                                     OleErrCallback on_error, int32_t source_text_choice) {
     const FilterExports& filter = AppleWorksFilter();
-    const Outcome outcome = ExtractTopLevel(source_path, options, CallChain{0, on_error, source_text_choice},
-                                            filter.Usable(filter.get_text != nullptr),
-                                            [&](const ExtractReport& report, void* argument) {
-                                                return filter.get_text(source_path, output_path, options, &report,
-                                                                       argument);
-                                            });
+    const Outcome outcome =
+        ExtractTopLevel(source_path, options, CallChain{0, on_error, source_text_choice},
+                        filter.Usable(filter.get_text != nullptr), [&](const ExtractReport& report, void* argument) {
+                            return filter.get_text(source_path, output_path, options, &report, argument);
+                        });
     return Reported(outcome, on_error, 0);
 }
 
 [[nodiscard]] int32_t ExtractToStream(const char* source_path, MerrowStream output, const ExtractOptions* options,
                                       OleErrCallback on_error, int32_t source_text_choice) {
     const FilterExports& filter = AppleWorksFilter();
-    const Outcome outcome = ExtractTopLevel(source_path, options, CallChain{0, on_error, source_text_choice},
-                                            filter.Usable(filter.get_text_stream != nullptr),
-                                            [&](const ExtractReport& report, void* argument) {
-                                                return filter.get_text_stream(source_path, output, options, &report,
-                                                                              argument);
-                                            });
+    const Outcome outcome = ExtractTopLevel(
+        source_path, options, CallChain{0, on_error, source_text_choice},
+        filter.Usable(filter.get_text_stream != nullptr), [&](const ExtractReport& report, void* argument) {
+            return filter.get_text_stream(source_path, output, options, &report, argument);
+        });
     return Reported(outcome, on_error, 0);
 }
 
@@ -123,8 +121,8 @@ template <typename CallFilter>
     return Reported(ExtractNested(nested, source, file, stream, options, report), nested.on_error, nested.depth);
 }
 
-[[nodiscard]] int32_t ReadProperties(const char* source_path, const ExtractOptions* options,
-                                     DocProperties* properties, int32_t source_text_choice) {
+[[nodiscard]] int32_t ReadProperties(const char* source_path, const ExtractOptions* options, DocProperties* properties,
+                                     int32_t source_text_choice) {
     if (options == nullptr || properties == nullptr) return QM_ERR_SYSTEM;
     ExtractReport report{};
     if (const int32_t result = PrepareReport(source_path, source_text_choice, report); result != QM_OK) return result;

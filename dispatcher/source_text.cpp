@@ -11,7 +11,9 @@ namespace drovix {
 
 namespace {
 
-[[nodiscard]] bool IsShiftJisTrail(uint8_t byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+[[nodiscard]] bool IsShiftJisTrail(uint8_t byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
 [[nodiscard]] bool IsHalfWidthKatakana(uint8_t byte) { return byte >= 0xA1 && byte <= 0xDF; }
 
 [[nodiscard]] bool IsAscii(const uint8_t* eight_bytes) {
@@ -74,9 +76,9 @@ public:
 
 private:
     size_t size_ = 0;
-    size_t pairs_ = 0;       // a lead byte and a trail byte
-    size_t half_width_ = 0;  // single bytes 0xA1 to 0xDF
-    size_t impossible_ = 0;  // high bytes Shift-JIS cannot hold where they stand
+    size_t pairs_ = 0;           // a lead byte and a trail byte
+    size_t half_width_ = 0;      // single bytes 0xA1 to 0xDF
+    size_t impossible_ = 0;      // high bytes Shift-JIS cannot hold where they stand
     bool lead_pending_ = false;  // the last byte so far is a lead byte
     size_t mac_letters_ = 0;     // 0x80 to 0x9F
     size_t latin_letters_ = 0;   // 0xE0 to 0xFF

@@ -12,13 +12,13 @@ namespace drovix {
 namespace {
 
 constexpr uint8_t kTextZoneType = 1;
-constexpr size_t kZoneTypeOffset = 12;     // in the directory entry
+constexpr size_t kZoneTypeOffset = 12;  // in the directory entry
 constexpr size_t kMinimumEntryLength = 16;
-constexpr int kRunTableBlock = 4;          // the zone's blocks before it are not text
+constexpr int kRunTableBlock = 4;  // the zone's blocks before it are not text
 constexpr size_t kRunTableEntryBytes = 10;
-constexpr size_t kRunLengthOffset = 4;     // in a run table entry
+constexpr size_t kRunLengthOffset = 4;  // in a run table entry
 constexpr size_t kSignatureEnd = 8;
-constexpr size_t kRunLengthBatch = 1024;   // run lengths taken from the table at a time
+constexpr size_t kRunLengthBatch = 1024;  // run lengths taken from the table at a time
 
 [[nodiscard]] uint32_t Word32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
@@ -36,9 +36,7 @@ class MemoryBytes {
 public:
     explicit MemoryBytes(const Bytes& bytes) : bytes_(bytes) {}
 
-    [[nodiscard]] bool Has(size_t at, size_t count) const {
-        return at <= bytes_.size() && count <= bytes_.size() - at;
-    }
+    [[nodiscard]] bool Has(size_t at, size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
     [[nodiscard]] const uint8_t* View(size_t at, size_t count) const {
         return Has(at, count) ? bytes_.data() + at : nullptr;
     }
@@ -92,9 +90,7 @@ public:
     explicit FileWindow(SampledFile& file)
         : file_(file), bytes_(std::make_unique_for_overwrite<uint8_t[]>(kWindowBytes)) {}
 
-    [[nodiscard]] bool Has(size_t at, size_t count) {
-        return count <= InReach(at) && file_.Holds(at + count);
-    }
+    [[nodiscard]] bool Has(size_t at, size_t count) { return count <= InReach(at) && file_.Holds(at + count); }
     [[nodiscard]] const uint8_t* View(size_t at, size_t count) {
         if (at < first_ || at + count > first_ + held_) {
             first_ = at;
@@ -156,8 +152,7 @@ size_t SampleTextZone(Source& data, size_t tag, SampleSink& sink) {
         size_t batch = 0;
         bool table_whole = true;
         for (; batch < lengths.size() && run + batch < run_count; ++batch) {
-            const uint8_t* run_entry =
-                data.View(run_table + (run + batch) * kRunTableEntryBytes + kRunLengthOffset, 2);
+            const uint8_t* run_entry = data.View(run_table + (run + batch) * kRunTableEntryBytes + kRunLengthOffset, 2);
             if (run_entry == nullptr) {
                 table_whole = false;
                 break;

@@ -14,12 +14,12 @@ namespace quillmark {
 
 // The control values a run starts with, read once when it starts.
 struct RunSettings {
-    bool add_time = false;         // "opAddTimeToEnd" selected
-    int group_index = 0;           // selection of "ComboUI2"
-    std::wstring charset_name;     // text of "ComboUI1"
-    bool little_endian = false;    // "OptionLittle" visible and selected
-    bool same_folder = false;      // "cmbFolderSet" item 0: beside each document
-    std::wstring output_folder;    // text of "edOutPath" (unused with same_folder)
+    bool add_time = false;                            // "opAddTimeToEnd" selected
+    int group_index = 0;                              // selection of "ComboUI2"
+    std::wstring charset_name;                        // text of "ComboUI1"
+    bool little_endian = false;                       // "OptionLittle" visible and selected
+    bool same_folder = false;                         // "cmbFolderSet" item 0: beside each document
+    std::wstring output_folder;                       // text of "edOutPath" (unused with same_folder)
     int32_t source_text_code = DRV_SOURCE_TEXT_AUTO;  // the window always lets the dispatcher decide
 };
 

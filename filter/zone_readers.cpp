@@ -33,12 +33,9 @@ constexpr ZoneReader CellReader(uint8_t zone_type, ZoneResult (*read)(FilterCont
 
 // The reader for each ZoneType; a zone of any other type is passed over.
 constexpr ZoneReader kZoneReaders[] = {
-    {.zone_type = kObjectZone, .read = ReadObjectZone},
-    {.zone_type = kTextZone, .read = ReadTextZone},
-    CellReader(kSpreadsheetZone, cells::ReadSpreadsheetZone),
-    CellReader(kDatabaseZone, cells::ReadDatabaseZone),
-    {.zone_type = kSkippedZoneA, .read = SkipZoneFormA},
-    {.zone_type = kSkippedZoneB, .read = SkipZoneFormB},
+    {.zone_type = kObjectZone, .read = ReadObjectZone},       {.zone_type = kTextZone, .read = ReadTextZone},
+    CellReader(kSpreadsheetZone, cells::ReadSpreadsheetZone), CellReader(kDatabaseZone, cells::ReadDatabaseZone),
+    {.zone_type = kSkippedZoneA, .read = SkipZoneFormA},      {.zone_type = kSkippedZoneB, .read = SkipZoneFormB},
 };
 
 }  // namespace

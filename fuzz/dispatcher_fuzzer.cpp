@@ -48,15 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool refused = false;
     int result = QM_OK;
     switch (input.dispatcher_export) {
-    case 0: result = ToStream(input, source_text_code, &refused); break;
-    case 1:
-        result = GetTextEx(fuzz::DocumentPath().c_str(), fuzz::OutputPath().c_str(), &input.options, NoteFailure,
-                           source_text_code);
-        break;
-    case 2:
-        result = GetText_V4(fuzz::DocumentPath().c_str(), fuzz::OutputPath().c_str(), &input.options, NoteFailure);
-        break;
-    default: result = ToStream(input, DRV_SOURCE_TEXT_AUTO, &refused); break;
+        case 0: result = ToStream(input, source_text_code, &refused); break;
+        case 1:
+            result = GetTextEx(fuzz::DocumentPath().c_str(), fuzz::OutputPath().c_str(), &input.options, NoteFailure,
+                               source_text_code);
+            break;
+        case 2:
+            result = GetText_V4(fuzz::DocumentPath().c_str(), fuzz::OutputPath().c_str(), &input.options, NoteFailure);
+            break;
+        default: result = ToStream(input, DRV_SOURCE_TEXT_AUTO, &refused); break;
     }
     if (refused && result == QM_OK) fuzz::Finding("a refused write reported as success", result);
     fuzz::ExpectOnlyDocumentLeft(result);

@@ -49,9 +49,11 @@ inline std::string StreamLogPath() { return (Folder() / "doc.cwk.log").string();
 
 // Every target the converter knows, and one it does not.
 inline constexpr const char* kTargets[] = {
-    "UTF-8",      "ISO-10646-UCS-2", "UTF-16",     "ISO-10646-UCS-4", "ChineseGBK",       "GB18030",     "ChineseBIG5",
-    "KoreanKSC",  "EUC-JP",          "EUC-JP-FIX", "EUC-JIS-2004",    "WINDOWS31J",       "Shift_JIS",   "Shift_JIS-2004",
-    "ISO-2022-JP", "ISO-2022-JP-2004", "ISO-8859-1", "MACINTOSH",     "NO-SUCH-ENCODING",
+    "UTF-8",      "ISO-10646-UCS-2", "UTF-16",           "ISO-10646-UCS-4",
+    "ChineseGBK", "GB18030",         "ChineseBIG5",      "KoreanKSC",
+    "EUC-JP",     "EUC-JP-FIX",      "EUC-JIS-2004",     "WINDOWS31J",
+    "Shift_JIS",  "Shift_JIS-2004",  "ISO-2022-JP",      "ISO-2022-JP-2004",
+    "ISO-8859-1", "MACINTOSH",       "NO-SUCH-ENCODING",
 };
 static_assert(std::size(kTargets) == 19);
 
@@ -90,8 +92,8 @@ inline Input ReadInput(const uint8_t* data, size_t size) {
     Input input{data, size, {}, {}, static_cast<uint8_t>(choice[1] >> 6), refusal * refusal};
     ExtractOptions& options = input.options;
     std::strcpy(options.charset_name, kTargets[choice[2] % std::size(kTargets)]);
-    constexpr uint32_t kFirstByteFlags[] = {QM_FLAG_NO_FILLERS,       QM_FLAG_NO_QUOTES,       QM_FLAG_CUSTOM_SEPARATOR,
-                                            QM_FLAG_REFUSE_EMBEDDED,  QM_FLAG_DEBUG_LOG,       QM_FLAG_EXTRACT_EMBEDDED,
+    constexpr uint32_t kFirstByteFlags[] = {QM_FLAG_NO_FILLERS,        QM_FLAG_NO_QUOTES,   QM_FLAG_CUSTOM_SEPARATOR,
+                                            QM_FLAG_REFUSE_EMBEDDED,   QM_FLAG_DEBUG_LOG,   QM_FLAG_EXTRACT_EMBEDDED,
                                             QM_FLAG_TOLERATE_EMBEDDED, QM_FLAG_LIMIT_OUTPUT};
     for (int bit = 0; bit < 8; ++bit) {
         if (choice[0] & (1u << bit)) options.flags |= kFirstByteFlags[bit];
@@ -123,9 +125,9 @@ inline void WriteDocument(const Input& input) {
 }
 
 inline void ExpectTextResult(int result) {
-    const int allowed[] = {QM_OK,         QM_ERR_NO_MEMORY, QM_ERR_CANT_OPEN,      QM_ERR_CANT_WRITE,
-                           QM_ERR_CANT_READ, QM_ERR_FORMAT, QM_ERR_NO_TEXT, QM_ERR_STOPPED_BY_OLE,
-                           QM_ERR_LENGTH_OVER, QM_ERR_OLE_NOT_SUPPORTED};
+    const int allowed[] = {
+        QM_OK,         QM_ERR_NO_MEMORY, QM_ERR_CANT_OPEN,      QM_ERR_CANT_WRITE,  QM_ERR_CANT_READ,
+        QM_ERR_FORMAT, QM_ERR_NO_TEXT,   QM_ERR_STOPPED_BY_OLE, QM_ERR_LENGTH_OVER, QM_ERR_OLE_NOT_SUPPORTED};
     for (int code : allowed) {
         if (result == code) return;
     }

@@ -62,7 +62,7 @@ struct DocumentError {
     int32_t code = 0;
     int error_number = 0;
     int64_t damaged_at = -1;
-    std::string text;  // a damaged document's text before the damage, UTF-8
+    std::string text;                 // a damaged document's text before the damage, UTF-8
     std::optional<std::string> path;  // the file name's bytes; none for a document in memory
 };
 
@@ -80,8 +80,8 @@ public:
         descriptor_ = ::memfd_create("quillmark-document", MFD_CLOEXEC);
         if (descriptor_ < 0) {
             const int error_number = errno;
-            Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(error_number)}), QM_ERR_CANT_OPEN,
-                  error_number);
+            Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(error_number)}),
+                  QM_ERR_CANT_OPEN, error_number);
         }
         const auto* data = static_cast<const char*>(bytes.ptr);
         size_ = static_cast<uint64_t>(bytes.size * bytes.itemsize);
@@ -89,8 +89,8 @@ public:
             const int error_number = errno;
             ::close(descriptor_);
             descriptor_ = -1;
-            Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(error_number)}), QM_ERR_CANT_OPEN,
-                  error_number);
+            Raise(DocumentError::Kind::System, Say(text::kCliCannotRead, {cli::SystemReason(error_number)}),
+                  QM_ERR_CANT_OPEN, error_number);
         }
         first_byte_ = size_ > 0 ? static_cast<uint8_t>(data[0]) : -1;
         reader_path_ = "/proc/self/fd/" + std::to_string(descriptor_);
@@ -113,10 +113,8 @@ private:
 // name's bytes, or the document's bytes (None for the path).
 struct Input {
     Input(const py::object& path, const py::object& bytes) {
-        if (!path.is_none())
-            name = path.cast<std::string>();
-        else
-            document = bytes.cast<py::buffer>().request();
+        if (!path.is_none()) name = path.cast<std::string>();
+        else document = bytes.cast<py::buffer>().request();
     }
     std::optional<std::string> name;
     std::optional<py::buffer_info> document;
@@ -137,10 +135,8 @@ auto Naming(const Input& input, Body&& body) {
 class Source {
 public:
     explicit Source(const Input& input) {
-        if (input.name)
-            OpenFile(platform::FromSystemCodePage(*input.name));
-        else
-            memory_.emplace(*input.document);
+        if (input.name) OpenFile(platform::FromSystemCodePage(*input.name));
+        else memory_.emplace(*input.document);
     }
     const std::string& ReaderPath() const { return memory_ ? memory_->ReaderPath() : file_.ReaderPath(); }
     uint64_t Size() const { return memory_ ? memory_->Size() : file_.Size(); }
@@ -170,10 +166,10 @@ private:
 // document without the command line's advice: here salvage=True keeps its text.
 DocumentError ErrorOfCode(int32_t code, int64_t damaged_at, std::string text = "") {
     if (IsDamage(code)) {
-        DocumentError error(DocumentError::Kind::Damaged,
-                            damaged_at >= 0 ? Say(text::kCliDamagedAtByte, {std::to_wstring(damaged_at)})
-                                            : Say(text::kCliDamagedHere),
-                            code);
+        DocumentError error(
+            DocumentError::Kind::Damaged,
+            damaged_at >= 0 ? Say(text::kCliDamagedAtByte, {std::to_wstring(damaged_at)}) : Say(text::kCliDamagedHere),
+            code);
         error.damaged_at = damaged_at;
         error.text = std::move(text);
         return error;
@@ -207,17 +203,19 @@ cli::LineEnd LineEndOf(const std::string& eol) {
 
 // The text as cat writes it in UTF-8: the whole text, or, for a damaged
 // document, the text before the damage (raised unless salvage).
-std::string ReadText(const Source& source, cli::LineEnd line_end, bool embedded, bool salvage, int32_t source_text_code) {
+std::string ReadText(const Source& source, cli::LineEnd line_end, bool embedded, bool salvage,
+                     int32_t source_text_code) {
     cli::Options options;
     options.line_end = line_end;
     options.embedded = embedded;
     options.source_text_code = source_text_code;
     const cli::TextRequest request = cli::MakeTextRequest(options, *cli::ChooseEncoding(L"UTF-8", false));
     std::string text;
-    cli::LineEndWriter writer(request.unit_size, request.big_endian, request.line_end, [&](const char* bytes, size_t length) {
-        text.append(bytes, length);
-        return true;
-    });
+    cli::LineEndWriter writer(request.unit_size, request.big_endian, request.line_end,
+                              [&](const char* bytes, size_t length) {
+                                  text.append(bytes, length);
+                                  return true;
+                              });
     const std::atomic<int> never_stopped{0};
     const Extraction extraction =
         cli::ExtractText(TheDispatcher(), source.ReaderPath(), source.Size(), request, writer, never_stopped);
@@ -285,7 +283,8 @@ py::dict Properties(const py::object& path, const py::object& bytes) {
         const Source source(input);
         (void)KindOf(source);
         const ExtractOptions request = *MakeExtractOptions(L"UTF-8", kUnicodeGroup, false);
-        const int32_t result = TheDispatcher().GetProperty(source.ReaderPath().c_str(), request, *properties, DRV_SOURCE_TEXT_AUTO);
+        const int32_t result =
+            TheDispatcher().GetProperty(source.ReaderPath().c_str(), request, *properties, DRV_SOURCE_TEXT_AUTO);
         if (result != 0) RaiseForCode(result);
     });
     py::dict found;
@@ -356,7 +355,9 @@ public:
     py::list jobs() const { return jobs_; }
     py::list problem_rows() const { return problem_rows_; }
     // Why the report cannot be written, with its name; empty when it can.
-    py::str refusal() const { return Decoded(platform::ToUtf8(refusal_.empty() ? L"" : report_path_ + L": " + refusal_)); }
+    py::str refusal() const {
+        return Decoded(platform::ToUtf8(refusal_.empty() ? L"" : report_path_ + L": " + refusal_));
+    }
     void AddRow(const std::string& row) {
         if (report_) report_->Add(row);
     }
@@ -364,7 +365,8 @@ public:
     py::str CloseReport() {
         const int failure = report_ ? report_->Close() : 0;
         if (failure == 0) return py::str("");
-        return Decoded(platform::ToUtf8(report_path_ + L": " + Say(text::kCliCannotWrite, {report_path_, cli::SystemReason(failure)})));
+        return Decoded(platform::ToUtf8(report_path_ + L": " +
+                                        Say(text::kCliCannotWrite, {report_path_, cli::SystemReason(failure)})));
     }
 
 private:
@@ -428,7 +430,8 @@ py::list ConvertJobs(const py::list& jobs) {
             RunSources sources;
             if (!(job.guarded == NoFile())) sources.Add(job.guarded);
             hooks.may_replace = !job.existed;
-            const cli::Told told = cli::ConvertPlanned(TheDispatcher(), job.planned, rules, sources, sink, hooks, encoding.name);
+            const cli::Told told =
+                cli::ConvertPlanned(TheDispatcher(), job.planned, rules, sources, sink, hooks, encoding.name);
             if (told.outcome.result == JobResult::PassedOver) continue;
             rows.push_back(ReportRow(job.planned.document.path, told.outcome, told.kind, told.message));
         }
@@ -443,8 +446,8 @@ py::list ConvertJobs(const py::list& jobs) {
 py::list NotConvertedRows(const py::list& jobs) {
     py::list rows;
     for (const py::handle job : jobs)
-        rows.append(py::bytes(ReportRow(platform::FromSystemCodePage(job.cast<py::tuple>()[0].cast<std::string>()), JobOutcome{},
-                                        L"", L"")));
+        rows.append(py::bytes(ReportRow(platform::FromSystemCodePage(job.cast<py::tuple>()[0].cast<std::string>()),
+                                        JobOutcome{}, L"", L"")));
     return rows;
 }
 
@@ -483,16 +486,18 @@ PYBIND11_MODULE(_quillmark, module) {
             if (thrown) std::rethrow_exception(thrown);
         } catch (const DocumentError& error) {
             static const char* const kinds[] = {"missing", "system", "not a document", "damaged", "other"};
-            const py::object raised = py::module_::import("quillmark").attr("_error")(
-                kinds[static_cast<int>(error.kind)], Decoded(quillmark::platform::ToUtf8(error.reason)), error.code,
-                error.error_number, error.damaged_at >= 0 ? py::object(py::int_(error.damaged_at)) : py::none(),
-                Decoded(error.text), error.path ? py::object(py::bytes(*error.path)) : py::none());
+            const py::object raised =
+                py::module_::import("quillmark")
+                    .attr("_error")(kinds[static_cast<int>(error.kind)],
+                                    Decoded(quillmark::platform::ToUtf8(error.reason)), error.code, error.error_number,
+                                    error.damaged_at >= 0 ? py::object(py::int_(error.damaged_at)) : py::none(),
+                                    Decoded(error.text), error.path ? py::object(py::bytes(*error.path)) : py::none());
             PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
         }
     });
 
-    module.def("text", &Text, py::arg("path"), py::arg("document"), py::arg("eol"), py::arg("embedded"), py::arg("salvage"),
-               py::arg("source_charset"));
+    module.def("text", &Text, py::arg("path"), py::arg("document"), py::arg("eol"), py::arg("embedded"),
+               py::arg("salvage"), py::arg("source_charset"));
     module.def("cell_text", &CellText, py::arg("path"), py::arg("document"));
     module.def("kind", &Kind, py::arg("path"), py::arg("document"));
     module.def("properties", &Properties, py::arg("path"), py::arg("document"));

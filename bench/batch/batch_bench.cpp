@@ -150,7 +150,8 @@ bool Publish(const fs::path& path, const std::string& bytes) {
     if (descriptor >= 0) {
         const bool written = ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
         const std::string alias = "/proc/self/fd/" + std::to_string(descriptor);
-        const bool linked = written && ::linkat(AT_FDCWD, alias.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        const bool linked =
+            written && ::linkat(AT_FDCWD, alias.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
         ::close(descriptor);
         return linked;
     }
@@ -192,7 +193,8 @@ double TimeFloor(const BatchOutput& output, const fs::path& root, int threads) {
         if (!Publish(root / output.files[i].first, output.files[i].second)) failed = true;
     });
     const double seconds = Seconds(start);
-    if (failed) std::fprintf(stderr, "batch_bench: the floor could not make every file under %s\n", root.string().c_str());
+    if (failed)
+        std::fprintf(stderr, "batch_bench: the floor could not make every file under %s\n", root.string().c_str());
     return seconds;
 }
 
@@ -250,11 +252,13 @@ void MeasureAgainstFloor(const fs::path& scratch, size_t count) {
         fs::remove_all(scratch / "out-xargs");
         const double batch = Median(batches), floor = Median(floors);
         const char* name = tree ? "tree of folders of 10, -r" : "one folder";
-        std::printf("%-26s -j %d: %6.1f ms, floor %6.1f ms (%zu texts, %zu folders), %.2f x the floor (goal: at most %.2f) %s\n",
-                    name, jobs, batch * 1000, floor * 1000, output.files.size(), output.folders.size() + 1,
-                    batch / floor, kFloorGoal, batch / floor <= kFloorGoal ? "met" : "NOT MET");
-        std::printf("%-26s -j 1: %6.1f ms, speed-up %.2f; xargs -P8 %.1f ms, %.2f times as fast (goal: above 1) %s\n", "",
-                    one * 1000, one / batch, xargs * 1000, xargs / batch, xargs / batch > 1 ? "met" : "NOT MET");
+        std::printf(
+            "%-26s -j %d: %6.1f ms, floor %6.1f ms (%zu texts, %zu folders), %.2f x the floor (goal: at most %.2f) "
+            "%s\n",
+            name, jobs, batch * 1000, floor * 1000, output.files.size(), output.folders.size() + 1, batch / floor,
+            kFloorGoal, batch / floor <= kFloorGoal ? "met" : "NOT MET");
+        std::printf("%-26s -j 1: %6.1f ms, speed-up %.2f; xargs -P8 %.1f ms, %.2f times as fast (goal: above 1) %s\n",
+                    "", one * 1000, one / batch, xargs * 1000, xargs / batch, xargs / batch > 1 ? "met" : "NOT MET");
         fs::remove_all(documents);
     }
 }
@@ -303,7 +307,8 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
     through_engine = std::min(through_engine, engine_pass());
 
     const double per_document_ms = (through_engine - direct) * 1000.0 / static_cast<double>(paths.size());
-    std::printf("dispatcher and filter alone: %.3f ms per document\n", direct * 1000.0 / static_cast<double>(paths.size()));
+    std::printf("dispatcher and filter alone: %.3f ms per document\n",
+                direct * 1000.0 / static_cast<double>(paths.size()));
     std::printf("through the engine:          %.3f ms per document\n",
                 through_engine * 1000.0 / static_cast<double>(paths.size()));
     std::printf("engine overhead:             %.3f ms per document (goal: under 1 ms) %s\n", per_document_ms,
@@ -316,7 +321,8 @@ void MeasureEngineOverhead(const std::vector<fs::path>& paths, const fs::path& s
 // to the file system's floor instead.
 void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text, bool speed_up_goal) {
     if (extra_text == 0)
-        std::printf("== %zu small documents in one folder on the temporary folder, medians of %d\n", count, kTimedRounds);
+        std::printf("== %zu small documents in one folder on the temporary folder, medians of %d\n", count,
+                    kTimedRounds);
     else
         std::printf("== %zu word-processing documents with %zu more bytes of text each, medians of %d\n", count,
                     extra_text, kTimedRounds);
@@ -380,10 +386,8 @@ int main(int argc, char** argv) {
     std::printf("(figures are wall-clock times on a shared machine: expect noise)\n");
 #if defined(__linux__)
     const bench::ScratchFolder memory("qm-batch-bench", "/dev/shm");
-    if (memory.path().empty())
-        std::printf("(no folder could be made on /dev/shm: no figures on tmpfs)\n");
-    else
-        MeasureAgainstFloor(memory.path(), small);
+    if (memory.path().empty()) std::printf("(no folder could be made on /dev/shm: no figures on tmpfs)\n");
+    else MeasureAgainstFloor(memory.path(), small);
 #endif
     MeasureAgainstFloor(scratch.path() / "floor", small);
     // The samples as they are (a few hundred bytes of text each), then

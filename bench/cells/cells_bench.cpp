@@ -188,7 +188,8 @@ Figures RunChild(const std::string& self, const std::filesystem::path& document,
     Figures figures;
     FILE* child = popen(command.c_str(), "r");
     if (!child) return figures;
-    figures.ok = std::fscanf(child, "%lf %ld %lf", &figures.seconds, &figures.peak_kilobytes, &figures.copy_seconds) == 3;
+    figures.ok =
+        std::fscanf(child, "%lf %ld %lf", &figures.seconds, &figures.peak_kilobytes, &figures.copy_seconds) == 3;
     figures.ok = pclose(child) == 0 && figures.ok;
     return figures;
 }

@@ -74,10 +74,12 @@ void Measure(const char* target, const std::string& text, size_t piece_size) {
         }
         best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
-    std::printf("%-7s %6zu-byte pieces: %5zu pieces, %8.0f ns per piece, total %8.1f us, %7.1f MB/s, %5.2f ns per input byte, %lld bytes out\n",
-                target, piece_size, pieces, best / static_cast<double>(pieces), best / 1000.0,
-                static_cast<double>(input_bytes) / best * 1000.0, best / static_cast<double>(input_bytes),
-                static_cast<long long>(produced));
+    std::printf(
+        "%-7s %6zu-byte pieces: %5zu pieces, %8.0f ns per piece, total %8.1f us, %7.1f MB/s, %5.2f ns per input byte, "
+        "%lld bytes out\n",
+        target, piece_size, pieces, best / static_cast<double>(pieces), best / 1000.0,
+        static_cast<double>(input_bytes) / best * 1000.0, best / static_cast<double>(input_bytes),
+        static_cast<long long>(produced));
 }
 
 }  // namespace

@@ -122,17 +122,34 @@ std::string Words(size_t size, const char* const (&words)[N], const char* senten
 
 // Western text with a Latin-1 accented letter now and then and a tab or two.
 std::string WesternText(size_t size, uint32_t& seed) {
-    static const char* const kWords[] = {"the ",   "quick ", "brown ",     "fox ",  "jumped ", "over ", "lazy ",
-                                         "dog ",   "and ",   "caf\xe9 ",   "at ",   "a ",      "watch ", "river ",
+    static const char* const kWords[] = {"the ",   "quick ",  "brown ",    "fox ",  "jumped ",  "over ",    "lazy ",
+                                         "dog ",   "and ",    "caf\xe9 ",  "at ",   "a ",       "watch ",   "river ",
                                          "bank\t", "sister ", "na\xefve ", "book ", "without ", "pictures "};
     return Words(size, kWords, ".\r", 700, seed);
 }
 
 // The same made on a Mac: its accented letters and curly quotes in Mac Roman.
 std::string MacText(size_t size, uint32_t& seed) {
-    static const char* const kWords[] = {"the ",   "quick ", "brown ",     "fox ",  "jumped ", "over ", "lazy ",
-                                         "dog ",   "and ",   "caf\x8e ",   "at ",   "a ",      "watch ", "river ",
-                                         "bank\t", "sister ", "na\x95ve ", "book ", "\xd2without\xd3 ", "pictures "};
+    static const char* const kWords[] = {"the ",
+                                         "quick ",
+                                         "brown ",
+                                         "fox ",
+                                         "jumped ",
+                                         "over ",
+                                         "lazy ",
+                                         "dog ",
+                                         "and ",
+                                         "caf\x8e ",
+                                         "at ",
+                                         "a ",
+                                         "watch ",
+                                         "river ",
+                                         "bank\t",
+                                         "sister ",
+                                         "na\x95ve ",
+                                         "book ",
+                                         "\xd2without\xd3 ",
+                                         "pictures "};
     return Words(size, kWords, ".\r", 700, seed);
 }
 
@@ -216,13 +233,18 @@ bool TakeTurns(const std::string& document, const std::filesystem::path& folder,
         for (size_t i = 0; i < extractions.size(); ++i) {
             Extraction& extraction = extractions[i];
             const std::string output = (folder / ("out" + std::to_string(i) + ".txt")).string();
-            const bool extracted = TimeRound(output, [&] {
-                extraction.result = Extract(document, output, extraction.source_text_code);
-                return extraction.result == QM_OK;
-            }, extraction.best);
+            const bool extracted = TimeRound(
+                output,
+                [&] {
+                    extraction.result = Extract(document, output, extraction.source_text_code);
+                    return extraction.result == QM_OK;
+                },
+                extraction.best);
             if (!extracted) return false;
         }
-        if (!TimeRound(copy_path, [&] { return Copy(document, copy_path); }, copy)) return false;
+        if (!TimeRound(
+                copy_path, [&] { return Copy(document, copy_path); }, copy))
+            return false;
     }
     return true;
 }
@@ -237,8 +259,7 @@ void PrintRatio(const char* what, const Timing& timing, const Timing& base, cons
     const double wall = timing.wall / base.wall;
     const double cpu = timing.cpu / base.cpu;
     std::printf("    %s: %.2f x %s wall, %.2f x cpu", what, wall, base_name, cpu);
-    if (goal > 0)
-        std::printf(" (goal: at most %.1f x %s) %s", goal, base_name, wall <= goal ? "met" : "NOT MET");
+    if (goal > 0) std::printf(" (goal: at most %.1f x %s) %s", goal, base_name, wall <= goal ? "met" : "NOT MET");
     std::printf("\n");
 }
 
@@ -348,13 +369,13 @@ void ReportWholeProcess(const WholeProcess& run, const std::vector<std::string>&
         const ProcessTiming& quillmark = timings[i];
         if (quillmarks.size() > 1) std::printf("  %s\n", quillmarks[i - 1].c_str());
         const double ratio = quillmark.median_wall / cat.median_wall;
-        const bool met = run.goal_over_cat > 0 ? ratio <= run.goal_over_cat : quillmark.median_wall * 1e3 <= run.goal_ms;
+        const bool met =
+            run.goal_over_cat > 0 ? ratio <= run.goal_over_cat : quillmark.median_wall * 1e3 <= run.goal_ms;
         std::printf("  wall, median: quillmark cat %.2f ms, cat %.2f ms, ratio %.2f", quillmark.median_wall * 1e3,
                     cat.median_wall * 1e3, ratio);
         if (run.goal_over_cat > 0)
             std::printf(" (goal: at most %.1f x cat) %s\n", run.goal_over_cat, met ? "met" : "NOT MET");
-        else
-            std::printf(" (goal: at most %.0f ms) %s\n", run.goal_ms, met ? "met" : "NOT MET");
+        else std::printf(" (goal: at most %.0f ms) %s\n", run.goal_ms, met ? "met" : "NOT MET");
         std::printf("  wall, fastest: quillmark cat %.2f ms, cat %.2f ms\n", quillmark.fastest_wall * 1e3,
                     cat.fastest_wall * 1e3);
         std::printf("  cpu, median: quillmark cat %.2f ms, cat %.2f ms\n", quillmark.median_cpu * 1e3,
@@ -376,9 +397,10 @@ void ReportPeakMemory(const char* name, const std::string& document, const std::
     const int result = Extract(document, (folder / "out.txt").string(), QM_SOURCE_TEXT_LATIN1);
     const long peak = PeakResidentKiB();
     const double added = static_cast<double>(peak - baseline) / 1024.0;
-    std::printf("peak memory, %s: %ld KiB before, %ld KiB during one extraction, +%.2f MiB, result %d (goal: under "
-                "+8 MiB) %s\n",
-                name, baseline, peak, added, result, added < 8 ? "met" : "NOT MET");
+    std::printf(
+        "peak memory, %s: %ld KiB before, %ld KiB during one extraction, +%.2f MiB, result %d (goal: under "
+        "+8 MiB) %s\n",
+        name, baseline, peak, added, result, added < 8 ? "met" : "NOT MET");
 }
 
 std::string ProgramFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
@@ -495,8 +517,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> quillmark{ProgramFolder() + "/quillmark"};
     ReportSmallWholeProcesses(small, quillmark, kProcessRounds);
     // A copy of the document, as the in-process figures are.
-    ReportWholeProcess({"the Japanese document", japanese_document, {"--source-charset", "shift-jis"}, kLargeProcessRounds,
-                        kShiftJisProcessGoalOverCat, 0, (folder / "process-out.txt").string()},
+    ReportWholeProcess({"the Japanese document",
+                        japanese_document,
+                        {"--source-charset", "shift-jis"},
+                        kLargeProcessRounds,
+                        kShiftJisProcessGoalOverCat,
+                        0,
+                        (folder / "process-out.txt").string()},
                        quillmark);
     return 0;
 }

@@ -13,13 +13,13 @@
 namespace awbuilder {
 
 struct Token {
-  std::string value;  // the word, or the bytes of a text
-  bool is_word = false;
+    std::string value;  // the word, or the bytes of a text
+    bool is_word = false;
 };
 
 struct DescriptionLine {
-  int number = 0;
-  std::vector<Token> tokens;  // never empty
+    int number = 0;
+    std::vector<Token> tokens;  // never empty
 };
 
 // Gives false and sets `error` on an unterminated text or bad escape or hex.

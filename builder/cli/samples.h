@@ -10,8 +10,8 @@
 namespace awbuilder {
 
 struct Sample {
-  std::string file_name;
-  Document document;
+    std::string file_name;
+    Document document;
 };
 
 std::vector<Sample> Samples();

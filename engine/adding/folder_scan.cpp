@@ -24,7 +24,8 @@ void ShowNothingAdded(MainWindow& window) {
 
 // Telling a file's kind opens and reads it, which is most of a scan's time:
 // several files are looked at at once. Gives the verdict of each name.
-std::vector<char> AcceptAll(Dispatcher& dispatcher, const std::wstring& folder, const std::vector<std::wstring>& names) {
+std::vector<char> AcceptAll(Dispatcher& dispatcher, const std::wstring& folder,
+                            const std::vector<std::wstring>& names) {
     std::vector<char> accepted(names.size(), 0);
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -32,8 +33,8 @@ std::vector<char> AcceptAll(Dispatcher& dispatcher, const std::wstring& folder, 
             accepted[i] = AcceptCandidate(dispatcher, platform::WithTrailingSeparator(folder) + names[i]) ? 1 : 0;
     };
     constexpr size_t kNamesPerThread = 16;
-    const size_t wanted = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8,
-                                            names.size() / kNamesPerThread + 1});
+    const size_t wanted =
+        std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, names.size() / kNamesPerThread + 1});
     std::vector<std::thread> threads;
     try {
         for (size_t i = 1; i < wanted; ++i) threads.emplace_back(work);

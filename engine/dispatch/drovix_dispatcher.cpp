@@ -16,8 +16,8 @@ int32_t DrovixDispatcher::GetTextToStream(const char* source_path, MerrowStream 
     return ::GetTextToStream(source_path, output, &options, on_error, source_text_code);
 }
 
-int32_t DrovixDispatcher::GetProperty(const char* source_path, const ExtractOptions& options,
-                                      DocProperties& properties, int32_t source_text_code) {
+int32_t DrovixDispatcher::GetProperty(const char* source_path, const ExtractOptions& options, DocProperties& properties,
+                                      int32_t source_text_code) {
     if (source_text_code == DRV_SOURCE_TEXT_AUTO) return ::GetProperty_V4(source_path, &options, &properties);
     return ::GetPropertyEx(source_path, &options, &properties, source_text_code);
 }

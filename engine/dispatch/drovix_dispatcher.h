@@ -13,8 +13,8 @@ public:
                                   OleErrCallback on_error, int32_t source_text_code) override;
     [[nodiscard]] int32_t GetTextToStream(const char* source_path, MerrowStream output, const ExtractOptions& options,
                                           OleErrCallback on_error, int32_t source_text_code) override;
-    [[nodiscard]] int32_t GetProperty(const char* source_path, const ExtractOptions& options,
-                                      DocProperties& properties, int32_t source_text_code) override;
+    [[nodiscard]] int32_t GetProperty(const char* source_path, const ExtractOptions& options, DocProperties& properties,
+                                      int32_t source_text_code) override;
 };
 
 }  // namespace quillmark

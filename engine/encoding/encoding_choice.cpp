@@ -22,9 +22,12 @@ struct EncodingGroup {
 };
 
 const EncodingGroup kGroups[kEncodingGroupCount] = {
-    {kUnicode, "Japanese"},           {kSimplifiedChinese, "Simplified Chinese"},
-    {kTraditionalChinese, "Traditional Chinese"}, {kJapanese, "Japanese"},
-    {kEnglish, "English"},            {kKorean, "Korean"},
+    {kUnicode, "Japanese"},
+    {kSimplifiedChinese, "Simplified Chinese"},
+    {kTraditionalChinese, "Traditional Chinese"},
+    {kJapanese, "Japanese"},
+    {kEnglish, "English"},
+    {kKorean, "Korean"},
 };
 
 const EncodingGroup& GroupOrUnicode(int group) {

@@ -25,10 +25,10 @@ enum class JobProblem {
     None,
     NoSuchFile,
     NotRegularFile,
-    CannotRead,        // system_error
-    PathRefused,       // the reader cannot be given the path
-    NotADocument,      // code: the dispatcher's
-    CannotDetect,      // code: the dispatcher could not look at it (out of memory, of descriptors)
+    CannotRead,    // system_error
+    PathRefused,   // the reader cannot be given the path
+    NotADocument,  // code: the dispatcher's
+    CannotDetect,  // code: the dispatcher could not look at it (out of memory, of descriptors)
     Protected,
     OutputIsSource,    // the text would replace a source of the run
     OutputExists,      // and may not be replaced
@@ -43,9 +43,9 @@ enum class JobProblem {
 // What the dispatcher's extraction gave.
 struct Extraction {
     int32_t code = 0;
-    bool sink_failed = false;      // the text could not be written (system_error), or the run stopped
+    bool sink_failed = false;  // the text could not be written (system_error), or the run stopped
     int32_t system_error = 0;
-    bool has_text = false;         // anything but line ends
+    bool has_text = false;  // anything but line ends
     uint64_t bytes = 0;
     uint32_t substituted = 0;      // characters that became '?'
     int embedded_passed_over = 0;  // embedded documents that could not be read
@@ -74,7 +74,8 @@ class TextSink {
 public:
     virtual ~TextSink() = default;
     [[nodiscard]] virtual bool NeedsName() const = 0;
-    [[nodiscard]] virtual Extraction Extract(const std::string& reader_path, uint64_t source_size, TextFile& output) = 0;
+    [[nodiscard]] virtual Extraction Extract(const std::string& reader_path, uint64_t source_size,
+                                             TextFile& output) = 0;
 };
 
 // What the program decides while a document is converted.

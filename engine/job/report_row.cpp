@@ -22,7 +22,9 @@ const char* ResultName(JobResult result) {
 std::string JsonString(const std::wstring& text) {
     std::string out = "\"";
     size_t plain_start = 0;
-    auto flush_plain = [&](size_t end) { out += platform::ToUtf8(std::wstring_view(text).substr(plain_start, end - plain_start)); };
+    auto flush_plain = [&](size_t end) {
+        out += platform::ToUtf8(std::wstring_view(text).substr(plain_start, end - plain_start));
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         const bool escaped_byte = sizeof(wchar_t) == 4 && c >= 0xDC80 && c <= 0xDCFF;
@@ -45,16 +47,15 @@ std::string JsonString(const std::wstring& text) {
 std::string ReportRow(const std::wstring& input, const JobOutcome& outcome, const std::wstring& kind,
                       const std::wstring& message) {
     const bool kept = !outcome.output_path.empty();
-    const bool damaged = outcome.result == JobResult::Damaged || (outcome.result == JobResult::Failed &&
-                                                                  outcome.problem == JobProblem::Extraction);
+    const bool damaged = outcome.result == JobResult::Damaged ||
+                         (outcome.result == JobResult::Failed && outcome.problem == JobProblem::Extraction);
     return "{\"input\": " + JsonString(input) +
            ", \"output\": " + (kept ? JsonString(outcome.output_path) : std::string("null")) +
-           ", \"kind\": " + (kind.empty() ? std::string("null") : JsonString(kind)) +
-           ", \"result\": \"" + ResultName(outcome.result) + "\", \"code\": " + std::to_string(outcome.code) +
+           ", \"kind\": " + (kind.empty() ? std::string("null") : JsonString(kind)) + ", \"result\": \"" +
+           ResultName(outcome.result) + "\", \"code\": " + std::to_string(outcome.code) +
            ", \"bytes\": " + std::to_string(kept ? outcome.bytes : 0) +
            ", \"substituted\": " + std::to_string(outcome.substituted) +
-           ", \"embedded_passed_over\": " + std::to_string(outcome.embedded_passed_over) +
-           ", \"damaged_at\": " +
+           ", \"embedded_passed_over\": " + std::to_string(outcome.embedded_passed_over) + ", \"damaged_at\": " +
            (damaged && outcome.damaged_at >= 0 ? std::to_string(outcome.damaged_at) : std::string("null")) +
            ", \"message\": " + JsonString(message) + "}\n";
 }

@@ -69,7 +69,8 @@ SourceFile::Problem SourceFile::OpenStandardInput() {
     error_number_ = errno;
     std::fclose(copy);
     bool regular = false;
-    if (!copied || descriptor_ < 0 || !Examine(descriptor_, id_, size_, first_byte_, regular)) return Problem::CannotOpen;
+    if (!copied || descriptor_ < 0 || !Examine(descriptor_, id_, size_, first_byte_, regular))
+        return Problem::CannotOpen;
     reader_path_ = "/proc/self/fd/" + std::to_string(descriptor_);
     return Problem::None;
 }

@@ -106,7 +106,8 @@ bool TextFile::Create(const std::wstring& final_path, bool needs_name) {
 
 uint64_t TextFile::Size() const {
     struct stat info {};
-    if (descriptor_ >= 0 ? ::fstat(descriptor_, &info) != 0 : !platform::StatPath(Native(temporary_path_), info)) return 0;
+    if (descriptor_ >= 0 ? ::fstat(descriptor_, &info) != 0 : !platform::StatPath(Native(temporary_path_), info))
+        return 0;
     return static_cast<uint64_t>(info.st_size);
 }
 

@@ -31,7 +31,8 @@ int Move(const std::wstring& from, const std::wstring& to, bool replace) {
     for (int attempt = 1;; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) != 0) return 0;
         const DWORD error = GetLastError();
-        if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return ErrnoOf(error);
+        if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+            return ErrnoOf(error);
         Sleep(20);
     }
 }

@@ -13,8 +13,8 @@ std::optional<std::string> ToSystemCodePage(std::wstring_view text, size_t capac
     const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL used_default = FALSE;
     const int length = static_cast<int>(text.size());
-    int size = WideCharToMultiByte(code_page, flags, text.data(), length, nullptr, 0, nullptr,
-                                   utf8 ? nullptr : &used_default);
+    int size =
+        WideCharToMultiByte(code_page, flags, text.data(), length, nullptr, 0, nullptr, utf8 ? nullptr : &used_default);
     if (size <= 0 || used_default || static_cast<size_t>(size) + 1 > capacity) return std::nullopt;
     std::string out(static_cast<size_t>(size), '\0');
     if (WideCharToMultiByte(code_page, flags, text.data(), length, out.data(), size, nullptr,

@@ -59,7 +59,6 @@ struct FileId {
 // false when nothing has it.
 [[nodiscard]] bool IdentifyName(const std::wstring& path, FileId& id);
 
-
 // fopen for a path of any characters; null with errno set on failure.
 [[nodiscard]] std::FILE* OpenStream(const std::wstring& path, const char* mode);
 // Makes the folder and those above it; false with errno in error_number.

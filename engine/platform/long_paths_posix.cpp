@@ -66,7 +66,8 @@ ParentFolder::~ParentFolder() {
 
 bool StatPath(const std::string& path, struct stat& info, bool follow_links) {
     const ParentFolder parent(path);
-    return parent.reached() && ::fstatat(parent.folder(), parent.name(), &info, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    return parent.reached() &&
+           ::fstatat(parent.folder(), parent.name(), &info, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int OpenPath(const std::string& path, int flags, mode_t mode) {

@@ -15,8 +15,8 @@ namespace quillmark::platform {
                                            size_t capacity = 260);
 // The value's leading decimal number (0 when it has none), or the default
 // when the key is missing.
-[[nodiscard]] unsigned ReadProfileNumber(const std::wstring& file, const std::wstring& section,
-                                         const std::wstring& key, unsigned fallback);
+[[nodiscard]] unsigned ReadProfileNumber(const std::wstring& file, const std::wstring& section, const std::wstring& key,
+                                         unsigned fallback);
 // False when the file cannot be written.
 [[nodiscard]] bool WriteProfileText(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                                     const std::wstring& value);

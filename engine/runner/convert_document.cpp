@@ -42,18 +42,21 @@ public:
 
     // With the time in the name, an existing file is replaced unasked.
     bool MayReplace(const std::wstring&) override {
-        return values_.add_time || window_.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
-                                                       platform::kStyleOkCancel) == platform::kAnswerOk;
+        return values_.add_time ||
+               window_.ShowMessage(MessageOwner::MainWindow, text::kOutputExists, text::kTitleNotice,
+                                   platform::kStyleOkCancel) == platform::kAnswerOk;
     }
 
     void BeforeExtraction(int32_t kind_code, bool replacing) override {
         if (!values_.add_time && !replacing && values_.same_folder)
-            window_.ShowMessage(MessageOwner::MainWindow, text::kOverwritesSource, text::kTitleNotice, platform::kStyleOk);
+            window_.ShowMessage(MessageOwner::MainWindow, text::kOverwritesSource, text::kTitleNotice,
+                                platform::kStyleOk);
         start_ = engine_.clock.SecondsNow();
         // Only a kind detection that ran out of memory says so; any other
         // failure is reported by the conversion itself, with its own message.
         if (kind_code == QM_ERR_NO_MEMORY)
-            window_.ShowMessage(MessageOwner::MainWindow, text::kNotEnoughMemory, text::kTitleWrong, platform::kStyleOk);
+            window_.ShowMessage(MessageOwner::MainWindow, text::kNotEnoughMemory, text::kTitleWrong,
+                                platform::kStyleOk);
     }
 
     // The time from the kind detection to the end, message boxes included.
@@ -123,7 +126,8 @@ DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValu
     SetStatus(engine, window, index, text::kConverting);
 
     const std::wstring source = platform::WithTrailingSeparator(entry->folder) + entry->name;
-    const std::wstring folder = platform::WithTrailingSeparator(values.same_folder ? entry->folder : values.output_folder);
+    const std::wstring folder =
+        platform::WithTrailingSeparator(values.same_folder ? entry->folder : values.output_folder);
     const std::wstring name = values.add_time ? TimeSuffixedName(entry->name, engine.clock.LocalNow()) : L"";
     result.output_path = BuildOutputPath(folder, source, name);
 

@@ -49,8 +49,7 @@ struct DocumentResult {
 // export) and marks it "Success!" or "Failed!". The text takes its name only
 // once it is complete (job/text_file.h): a failure never leaves a partial
 // file behind or harms an existing one.
-[[nodiscard]] DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValues& values,
-                                             size_t index);
+[[nodiscard]] DocumentResult ConvertDocument(Engine& engine, MainWindow& window, const RunValues& values, size_t index);
 
 }  // namespace quillmark
 

@@ -59,8 +59,10 @@ void LoadSavedEncodingIndexes(const std::wstring& settings_file, EncodingChoice&
         choice.saved_group_index = 0;
         return;
     }
-    choice.saved_encoding_index = static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pGroupName", 0));
-    choice.saved_group_index = static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pDefLangName", 0));
+    choice.saved_encoding_index =
+        static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pGroupName", 0));
+    choice.saved_group_index =
+        static_cast<int>(platform::ReadProfileNumber(settings_file, kSetting, L"pDefLangName", 0));
 }
 
 int SaveEncodingChoice(const std::wstring& settings_file, EncodingChoice& choice, int encoding_item, int group_item) {

@@ -86,8 +86,8 @@ std::wstring LocalText(int id) {
 }
 
 int ShowLocalMessage(void* owner, int text_id, int title_id, unsigned style) {
-    return platform::ShowSystemMessageBox(owner, LocalText(text_id), LocalText(title_id != 0 ? title_id : kDefaultTitle),
-                                          style);
+    return platform::ShowSystemMessageBox(owner, LocalText(text_id),
+                                          LocalText(title_id != 0 ? title_id : kDefaultTitle), style);
 }
 
 }  // namespace quillmark::text

@@ -9,8 +9,8 @@ namespace quillmark::text {
 // A block holds 16 entries, each a 16-bit length and that many characters.
 int LoadResourceText(wchar_t* buffer, size_t capacity, int id, int lang_id) {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC block = FindResourceExW(module, MAKEINTRESOURCEW(6) /* RT_STRING */,
-                                  MAKEINTRESOURCEW(id / 16 + 1), static_cast<WORD>(lang_id));
+    HRSRC block = FindResourceExW(module, MAKEINTRESOURCEW(6) /* RT_STRING */, MAKEINTRESOURCEW(id / 16 + 1),
+                                  static_cast<WORD>(lang_id));
     if (block == nullptr || SizeofResource(module, block) <= 2) return 0;
     HGLOBAL loaded = LoadResource(module, block);
     const auto* entry = loaded != nullptr ? static_cast<const WCHAR*>(LockResource(loaded)) : nullptr;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 // Cell kinds. Spreadsheet cells use 0 to 6, database cells 11 to 16; a
 // formula never stays a formula, it takes the kind of its result.
 enum CellKind : int8_t {
@@ -38,7 +37,7 @@ struct CellNode {
     int8_t kind;      // CellKind
     uint8_t present;  // 1 when the node holds a value to write
     double value;
-    char* text;       // owned, NUL-terminated; text kinds only
+    char* text;  // owned, NUL-terminated; text kinds only
     CellNode* next_column;
     CellNode* next_in_column;
 };
@@ -61,20 +60,20 @@ inline constexpr int kMaxFieldNameLength = 63;
 struct FieldDef {
     uint8_t name_length;
     char name[kMaxFieldNameLength + 1];
-    uint8_t type;           // FieldType
-    uint8_t result_type;    // calculated fields: 0 or 1 number, 2 date, 3 time
-    uint8_t flags;          // bit 7 asks, with variant 8, for a second extra-data block
-    uint8_t variant;        // 7 on a number field gives kCellVariantNumber
-    uint16_t format_number; // style number for this field's values
-    uint32_t extra_length;  // extra data read after the definitions, length words included
-    uint32_t items_length;  // choice fields: the item list, each a length byte and its text
-    uint8_t* items;         // owned
+    uint8_t type;            // FieldType
+    uint8_t result_type;     // calculated fields: 0 or 1 number, 2 date, 3 time
+    uint8_t flags;           // bit 7 asks, with variant 8, for a second extra-data block
+    uint8_t variant;         // 7 on a number field gives kCellVariantNumber
+    uint16_t format_number;  // style number for this field's values
+    uint32_t extra_length;   // extra data read after the definitions, length words included
+    uint32_t items_length;   // choice fields: the item list, each a length byte and its text
+    uint8_t* items;          // owned
 };
 
 // One entry of the cell format table.
 struct CellFormat {
     uint8_t reserved[4];
-    uint8_t kind;         // 0 general ... 17, see value_format.h
+    uint8_t kind;  // 0 general ... 17, see value_format.h
     uint8_t decimals;
     uint8_t thousands;    // non-zero: group integer digits in threes
     uint8_t parentheses;  // non-zero: negative numbers in parentheses

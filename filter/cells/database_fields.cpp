@@ -33,15 +33,15 @@ constexpr uint32_t kFormatEntryFields = kFormatNumberOffset + 2;
 int ExtraBlockCount(const FieldDef& field) {
     const bool second = field.variant == kSecondBlockVariant && (field.flags & kSecondBlockFlag);
     switch (field.type) {
-    case kFieldChoice:
-    case kFieldChoiceB: return 2;
-    case kFieldText:
-    case kFieldCheckBox:
-    case kFieldCalculated:
-    case kFieldCalculatedB:
-    case 10:
-    case 11: return second ? 2 : 1;
-    default: return 0;
+        case kFieldChoice:
+        case kFieldChoiceB: return 2;
+        case kFieldText:
+        case kFieldCheckBox:
+        case kFieldCalculated:
+        case kFieldCalculatedB:
+        case 10:
+        case 11: return second ? 2 : 1;
+        default: return 0;
     }
 }
 

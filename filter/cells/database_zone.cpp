@@ -61,7 +61,8 @@ private:
             block_count_ = kBlocksPerCount * count + kBlocksBesideCounted;
         }
         if (database && number == block_count_ - kRecordListBeforeLast && storage_.size() > 0) {
-            if (const int code = ReadRecordStorage(context_, block, {storage_.data(), storage_.size()}); code != QM_OK) return code;
+            if (const int code = ReadRecordStorage(context_, block, {storage_.data(), storage_.size()}); code != QM_OK)
+                return code;
         }
         if (database && number == block_count_) return ReadFieldFormats(context_, block);
         return QM_OK;

@@ -15,9 +15,7 @@ constexpr double kLastSerial = 2958465;  // 9999-12-31; bounds the year walk
 // First serial of each era after Meiji.
 constexpr double kEraStarts[] = {4595, 9856, 32516, 43586};
 
-bool IsLeapYear(int year) {
-    return year == 1900 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
-}
+bool IsLeapYear(int year) { return year == 1900 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)); }
 
 int DaysInMonth(int month, bool leap_year) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -66,8 +64,14 @@ int ComputeDateParts(double day_value, DateParts* parts) {
     p.second = static_cast<int>((minutes - p.minute) * 60 + 0.499999);
 
     // Rounding the seconds can reach the next minute, hour or day.
-    if (p.second >= 60) { p.second -= 60; ++p.minute; }
-    if (p.minute >= 60) { p.minute -= 60; ++p.hour; }
+    if (p.second >= 60) {
+        p.second -= 60;
+        ++p.minute;
+    }
+    if (p.minute >= 60) {
+        p.minute -= 60;
+        ++p.hour;
+    }
     if (p.hour >= 24) {
         p.hour -= 24;
         ++p.day;

@@ -6,16 +6,16 @@ namespace cells {
 
 struct DateParts {
     int year;
-    int month;        // 1 to 12
+    int month;  // 1 to 12
     int day;
-    int hour;         // 0 to 23
+    int hour;  // 0 to 23
     int minute;
     int second;
-    int weekday;      // 0 Sunday to 6 Saturday
+    int weekday;  // 0 Sunday to 6 Saturday
     bool leap_year;
-    int era;          // 0 Meiji, 1 Taisho, 2 Showa, 3 Heisei, 4 Reiwa
+    int era;  // 0 Meiji, 1 Taisho, 2 Showa, 3 Heisei, 4 Reiwa
     int year_in_century;
-    int hour12;       // 1 to 12
+    int hour12;            // 1 to 12
     const char* meridiem;  // "AM" or "PM"
 };
 

@@ -57,29 +57,29 @@ constexpr uint32_t kShortestChoiceExtraData = 5;
 int DecodeFieldValue(const FieldDef& field, const uint8_t* bytes, uint32_t available, CellNode* node) {
     if (available < kValueOffset) return QM_ERR_FORMAT;
     switch (field.type) {
-    case kFieldText: {
-        const uint32_t length = (bytes[2] & 0x0F) << 8 | bytes[3];
-        if (length == 0) return kNoValue;
-        if (available - kValueOffset < length) return QM_ERR_FORMAT;
-        return DecodeText(reinterpret_cast<const char*>(bytes + kValueOffset), length, node);
-    }
-    case kFieldNumber:
-        return DecodeNumber(bytes, available, field.variant == kVariantNumber ? kCellVariantNumber : kCellNumber,
-                            node);
-    case kFieldDate: return DecodeNumber(bytes, available, kCellDate, node);
-    case kFieldTime: return DecodeNumber(bytes, available, kCellTime, node);
-    case kFieldChoice:
-    case kFieldChoiceB:
-    case kFieldCheckBox: {
-        if (const int code = DecodeNumber(bytes, available, kCellDatabaseText, node); code != QM_OK) return code;
-        if (field.type != kFieldCheckBox) return DecodeChoice(field, node->value, node);
-        const double box = std::trunc(node->value);
-        if (box != 0 && box != 1) return QM_ERR_FORMAT;
-        return DecodeText(box == 1 ? "1" : "0", 1, node);
-    }
-    case kFieldCalculated:
-    case kFieldCalculatedB: return DecodeCalculated(field, bytes, available, node);
-    default: return kNoValue;
+        case kFieldText: {
+            const uint32_t length = (bytes[2] & 0x0F) << 8 | bytes[3];
+            if (length == 0) return kNoValue;
+            if (available - kValueOffset < length) return QM_ERR_FORMAT;
+            return DecodeText(reinterpret_cast<const char*>(bytes + kValueOffset), length, node);
+        }
+        case kFieldNumber:
+            return DecodeNumber(bytes, available, field.variant == kVariantNumber ? kCellVariantNumber : kCellNumber,
+                                node);
+        case kFieldDate: return DecodeNumber(bytes, available, kCellDate, node);
+        case kFieldTime: return DecodeNumber(bytes, available, kCellTime, node);
+        case kFieldChoice:
+        case kFieldChoiceB:
+        case kFieldCheckBox: {
+            if (const int code = DecodeNumber(bytes, available, kCellDatabaseText, node); code != QM_OK) return code;
+            if (field.type != kFieldCheckBox) return DecodeChoice(field, node->value, node);
+            const double box = std::trunc(node->value);
+            if (box != 0 && box != 1) return QM_ERR_FORMAT;
+            return DecodeText(box == 1 ? "1" : "0", 1, node);
+        }
+        case kFieldCalculated:
+        case kFieldCalculatedB: return DecodeCalculated(field, bytes, available, node);
+        default: return kNoValue;
     }
 }
 

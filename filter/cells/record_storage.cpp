@@ -21,9 +21,9 @@ constexpr uint32_t kChunkCount = 65536 / kSlotsPerChunk;
 // record, so that every chunk finds the records it serves without a search.
 struct RecordOrder {
     uint32_t count = 0;
-    CdrArray<uint16_t> record_at;          // record number by position
-    CdrArray<uint16_t> positions;          // positions, chunk by chunk
-    CdrArray<uint32_t> first_of_chunk;     // index into positions, kChunkCount + 1 entries
+    CdrArray<uint16_t> record_at;       // record number by position
+    CdrArray<uint16_t> positions;       // positions, chunk by chunk
+    CdrArray<uint32_t> first_of_chunk;  // index into positions, kChunkCount + 1 entries
 };
 
 [[nodiscard]] int ReadRecordOrder(const StorageBlock& list, RecordOrder* order) {
@@ -53,8 +53,8 @@ struct RecordOrder {
 
 // Decodes the values of one chunk that records of the list ask for into
 // row_cells, by position.
-[[nodiscard]] int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, const FieldDef& field, RecordOrder& order,
-                CellNode** row_cells) {
+[[nodiscard]] int DecodeChunk(const ChunkRecord& chunk, uint32_t chunk_number, const FieldDef& field,
+                              RecordOrder& order, CellNode** row_cells) {
     if (chunk_number >= kChunkCount) return QM_OK;
     for (uint32_t i = order.first_of_chunk[chunk_number]; i < order.first_of_chunk[chunk_number + 1]; ++i) {
         const uint16_t position = order.positions[i];
@@ -80,7 +80,7 @@ struct RecordOrder {
 
 // The chunks of one column record; their cells land in row_cells.
 [[nodiscard]] int ReadColumn(const StorageBlock& storage, uint32_t* position, const FieldDef& field, RecordOrder& order,
-               CellNode** row_cells) {
+                             CellNode** row_cells) {
     ColumnRecord column;
     if (const int code = ReadColumnRecord(storage, position, &column); code != QM_OK) return code;
     if (column.slot_capacity > kMostChunksPerColumn) return QM_ERR_FORMAT;
@@ -90,7 +90,8 @@ struct RecordOrder {
         bool column_ends = false;
         if (const int code = ReadChunkRecord(storage, position, &chunk, &column_ends); code != QM_OK) return code;
         if (column_ends) break;
-        if (const int code = DecodeChunk(chunk, column.first_chunk + k, field, order, row_cells); code != QM_OK) return code;
+        if (const int code = DecodeChunk(chunk, column.first_chunk + k, field, order, row_cells); code != QM_OK)
+            return code;
     }
     return QM_OK;
 }
@@ -111,8 +112,8 @@ int ReadRecordStorage(FilterContext* context, const StorageBlock& record_list, c
     if (!row_cells.Allocate(order.count + 1)) return QM_ERR_NO_MEMORY;
     CellListBuilder list(tables, tables.primary);
     uint32_t position = kFirstColumnRecord;
-    for (uint32_t field = 0; field < static_cast<uint32_t>(tables.field_count) && field < kColumnSlotCount &&
-                             position < storage.length;
+    for (uint32_t field = 0;
+         field < static_cast<uint32_t>(tables.field_count) && field < kColumnSlotCount && position < storage.length;
          ++field) {
         if (!ColumnHasCells(storage, field)) continue;
         const int code = ReadColumn(storage, &position, tables.fields[field], order, row_cells.data());

@@ -29,7 +29,7 @@ constexpr uint32_t kFormulaLengthOffset = 2;
 constexpr uint32_t kFormulaOffset = 4;
 
 const char* ErrorText(uint8_t number) {
-    static constexpr const char* kTexts[] = {"#ERROR!", "#N/A!",  "#DIV/0!", "#VALUE!", "#NUM!",
+    static constexpr const char* kTexts[] = {"#ERROR!", "#N/A!", "#DIV/0!", "#VALUE!", "#NUM!",
                                              "#REF!",   "#ARG!", "#USER!",  "#DATE!",  "#TIME!"};
     return kTexts[number < std::size(kTexts) ? number : 0];
 }
@@ -43,29 +43,28 @@ const char* ErrorText(uint8_t number) {
 [[nodiscard]] int DecodeTypedValue(int kind, const uint8_t* value, uint32_t available, CellNode* cell) {
     cell->kind = static_cast<int8_t>(kind);
     switch (kind) {
-    case kCellSmallInteger:
-        if (available < 2) return QM_ERR_FORMAT;
-        cell->value = static_cast<int16_t>(Read16(value));
-        return QM_OK;
-    case kCellInteger:
-        if (available < 4) return QM_ERR_FORMAT;
-        cell->value = Read32(value);
-        return QM_OK;
-    case kCellReal:
-        if (available < kExtendedNumberSize) return QM_ERR_FORMAT;
-        cell->value = ReadExtendedNumber(value);
-        return QM_OK;
-    case kCellText:
-        if (available < 1 || available - 1 < value[0]) return QM_ERR_FORMAT;
-        return SetCellText(cell, reinterpret_cast<const char*>(value + 1), value[0]);
-    case kCellBoolean:
-        if (available < 1) return QM_ERR_FORMAT;
-        return SetText(cell, value[0] ? "TRUE" : "FALSE");
-    case kCellError:
-        if (available < 1) return QM_ERR_FORMAT;
-        return SetText(cell, ErrorText(value[0]));
-    default:
-        return QM_ERR_FORMAT;
+        case kCellSmallInteger:
+            if (available < 2) return QM_ERR_FORMAT;
+            cell->value = static_cast<int16_t>(Read16(value));
+            return QM_OK;
+        case kCellInteger:
+            if (available < 4) return QM_ERR_FORMAT;
+            cell->value = Read32(value);
+            return QM_OK;
+        case kCellReal:
+            if (available < kExtendedNumberSize) return QM_ERR_FORMAT;
+            cell->value = ReadExtendedNumber(value);
+            return QM_OK;
+        case kCellText:
+            if (available < 1 || available - 1 < value[0]) return QM_ERR_FORMAT;
+            return SetCellText(cell, reinterpret_cast<const char*>(value + 1), value[0]);
+        case kCellBoolean:
+            if (available < 1) return QM_ERR_FORMAT;
+            return SetText(cell, value[0] ? "TRUE" : "FALSE");
+        case kCellError:
+            if (available < 1) return QM_ERR_FORMAT;
+            return SetText(cell, ErrorText(value[0]));
+        default: return QM_ERR_FORMAT;
     }
 }
 

@@ -51,8 +51,7 @@ struct ChunkRecord {
 // *column_ends set when a "COLM" record stands there instead (not consumed).
 // In a block cut short, a chunk record that runs past its end is taken with
 // the bytes that arrived and marked cut_short; its reader decides.
-[[nodiscard]] int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* chunk,
-                                  bool* column_ends);
+[[nodiscard]] int ReadChunkRecord(const StorageBlock& block, uint32_t* position, ChunkRecord* chunk, bool* column_ends);
 
 // The bytes of slot s's value: null when the slot is empty or its offset
 // lies outside the chunk; *available counts the bytes up to the chunk's end.

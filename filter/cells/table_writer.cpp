@@ -213,7 +213,8 @@ private:
             int style = database && column < table_.field_count ? table_.fields[column].format_number : cell.style;
             char formatted[kFormattedValueCapacity];
             ValueToFormat value{cell.value, cell.kind, database, quoted_};
-            if (const int code = FormatValue(value, LookUpCellFormat(table_.formats, style), formatted); code != QM_OK) return code;
+            if (const int code = FormatValue(value, LookUpCellFormat(table_.formats, style), formatted); code != QM_OK)
+                return code;
             const uint32_t formatted_length = static_cast<uint32_t>(std::strlen(formatted));
             if (const int code = Reserve(static_cast<uint32_t>(start) + formatted_length); code != QM_OK) return code;
             std::memcpy(buffer_, prefix.text(), static_cast<size_t>(start));

@@ -19,14 +19,14 @@ struct TextSink {
 };
 
 struct TableToWrite {
-    uint8_t document_kind;   // 2 spreadsheet, 3 database; 1 writes nothing
+    uint8_t document_kind;  // 2 spreadsheet, 3 database; 1 writes nothing
     const CellNode* head;
     uint32_t row_count;
     const FieldDef* fields;  // databases: the header line and each column's format
     int32_t field_count;
     FormatTables formats;
     const ExtractOptions* options;  // flags and separator; null for the defaults
-    bool after_other_table;  // another table was written before: start on a new line
+    bool after_other_table;         // another table was written before: start on a new line
 };
 
 // 0, 12, or 3000 (a write failed, a cell could not be formatted). Cells

@@ -224,47 +224,42 @@ void ApplyDecimals(WorkingText& text, int decimals, bool keep_trailing_point) {
 
     char printed[96];
     switch (kind) {
-    case kFormatDateShort:
-        std::snprintf(printed, sizeof printed, "%02i.%2i.%2i", d.year_in_century, d.month, d.day);
-        break;
-    case kFormatDateLong:
-    case kFormatDateLongAlike:
-        std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
-                      jp::kDay);
-        break;
-    case kFormatDateLongShortWeekday:
-    case kFormatDateLongFullWeekday:
-        std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s %s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
-                      jp::kDay,
-                      kind == kFormatDateLongShortWeekday ? jp::kShortWeekdays[d.weekday]
-                                                          : jp::kFullWeekdays[d.weekday]);
-        break;
-    case kFormatDateEraLetter:
-        std::snprintf(printed, sizeof printed, "%s%i.%2i.%2i", jp::kEraLetters[d.era], era_year, d.month, d.day);
-        break;
-    case kFormatDateEra:
-        std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s", jp::kEraNames[d.era], era_year, jp::kYear,
-                      d.month, jp::kMonth, d.day, jp::kDay);
-        break;
-    case kFormatDateEraShortWeekday:
-    case kFormatDateEraFullWeekday:
-        std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s %s", jp::kEraNames[d.era], era_year, jp::kYear,
-                      d.month, jp::kMonth, d.day, jp::kDay,
-                      kind == kFormatDateEraShortWeekday ? jp::kShortWeekdays[d.weekday]
-                                                         : jp::kFullWeekdays[d.weekday]);
-        break;
-    case kFormatTime12:
-        std::snprintf(printed, sizeof printed, "%i:%02i%s", d.hour12, d.minute, d.meridiem);
-        break;
-    case kFormatTime12Seconds:
-        std::snprintf(printed, sizeof printed, "%i:%02i:%02i%s", d.hour12, d.minute, d.second, d.meridiem);
-        break;
-    case kFormatTime24:
-        std::snprintf(printed, sizeof printed, "%i:%02i", d.hour, d.minute);
-        break;
-    default:  // kFormatTime24Seconds
-        std::snprintf(printed, sizeof printed, "%i:%02i:%02i", d.hour, d.minute, d.second);
-        break;
+        case kFormatDateShort:
+            std::snprintf(printed, sizeof printed, "%02i.%2i.%2i", d.year_in_century, d.month, d.day);
+            break;
+        case kFormatDateLong:
+        case kFormatDateLongAlike:
+            std::snprintf(printed, sizeof printed, "%04i%s%i%s%i%s", d.year, jp::kYear, d.month, jp::kMonth, d.day,
+                          jp::kDay);
+            break;
+        case kFormatDateLongShortWeekday:
+        case kFormatDateLongFullWeekday:
+            std::snprintf(
+                printed, sizeof printed, "%04i%s%i%s%i%s %s", d.year, jp::kYear, d.month, jp::kMonth, d.day, jp::kDay,
+                kind == kFormatDateLongShortWeekday ? jp::kShortWeekdays[d.weekday] : jp::kFullWeekdays[d.weekday]);
+            break;
+        case kFormatDateEraLetter:
+            std::snprintf(printed, sizeof printed, "%s%i.%2i.%2i", jp::kEraLetters[d.era], era_year, d.month, d.day);
+            break;
+        case kFormatDateEra:
+            std::snprintf(printed, sizeof printed, "%s%i%s%i%s%i%s", jp::kEraNames[d.era], era_year, jp::kYear, d.month,
+                          jp::kMonth, d.day, jp::kDay);
+            break;
+        case kFormatDateEraShortWeekday:
+        case kFormatDateEraFullWeekday:
+            std::snprintf(
+                printed, sizeof printed, "%s%i%s%i%s%i%s %s", jp::kEraNames[d.era], era_year, jp::kYear, d.month,
+                jp::kMonth, d.day, jp::kDay,
+                kind == kFormatDateEraShortWeekday ? jp::kShortWeekdays[d.weekday] : jp::kFullWeekdays[d.weekday]);
+            break;
+        case kFormatTime12: std::snprintf(printed, sizeof printed, "%i:%02i%s", d.hour12, d.minute, d.meridiem); break;
+        case kFormatTime12Seconds:
+            std::snprintf(printed, sizeof printed, "%i:%02i:%02i%s", d.hour12, d.minute, d.second, d.meridiem);
+            break;
+        case kFormatTime24: std::snprintf(printed, sizeof printed, "%i:%02i", d.hour, d.minute); break;
+        default:  // kFormatTime24Seconds
+            std::snprintf(printed, sizeof printed, "%i:%02i:%02i", d.hour, d.minute, d.second);
+            break;
     }
     text.Assign(printed);
     return text.overflowed() ? QM_ERR_FORMAT : QM_OK;
@@ -274,15 +269,11 @@ void ApplyDecimals(WorkingText& text, int decimals, bool keep_trailing_point) {
 int EffectiveKind(int format_kind, int cell_kind, bool in_database) {
     if (!in_database) return format_kind;
     switch (cell_kind) {
-    case kCellVariantNumber:
-    case kCellCalculatedNumber:
-        return format_kind >= kFormatDateShort ? kFormatGeneral : format_kind;
-    case kCellDate:
-        return format_kind <= kFormatFixed ? kFormatDateShort : format_kind;
-    case kCellTime:
-        return format_kind <= kFormatDateLast ? kFormatTime12 : format_kind;
-    default:
-        return format_kind;
+        case kCellVariantNumber:
+        case kCellCalculatedNumber: return format_kind >= kFormatDateShort ? kFormatGeneral : format_kind;
+        case kCellDate: return format_kind <= kFormatFixed ? kFormatDateShort : format_kind;
+        case kCellTime: return format_kind <= kFormatDateLast ? kFormatTime12 : format_kind;
+        default: return format_kind;
     }
 }
 
@@ -299,7 +290,8 @@ int FormatValue(const ValueToFormat& value, const CellFormat& format, char (&out
     if (format.kind > kFormatLastKind) return QM_ERR_FORMAT;
     int kind = EffectiveKind(format.kind, value.cell_kind, value.in_database);
     WorkingText text;
-    int code = kind >= kFormatDateShort ? FormatDate(value.value, kind, text) : FormatNumber(value.value, format, kind, text);
+    int code =
+        kind >= kFormatDateShort ? FormatDate(value.value, kind, text) : FormatNumber(value.value, format, kind, text);
     if (code) return code;
     char* end = out;
     if (value.quoted) *end++ = '"';

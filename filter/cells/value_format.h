@@ -16,21 +16,21 @@ enum FormatKind : uint8_t {
     kFormatScientific = 3,
     kFormatFixed = 4,
     // 5 to 13: dates.
-    kFormatDateShort = 5,            // yy.mm.dd
-    kFormatDateLong = 6,             // year, month and day with their Japanese signs
-    kFormatDateLongAlike = 7,       // the same form as 6
-    kFormatDateLongShortWeekday = 8, // the same and the weekday's short name
-    kFormatDateLongFullWeekday = 9,  // ... its full name
-    kFormatDateEraLetter = 10,       // the era's letter, year of the era, month, day
-    kFormatDateEra = 11,             // the era's name and the same with their signs
-    kFormatDateEraShortWeekday = 12, // ... and the weekday's short name
-    kFormatDateEraFullWeekday = 13,  // ... its full name
+    kFormatDateShort = 5,             // yy.mm.dd
+    kFormatDateLong = 6,              // year, month and day with their Japanese signs
+    kFormatDateLongAlike = 7,         // the same form as 6
+    kFormatDateLongShortWeekday = 8,  // the same and the weekday's short name
+    kFormatDateLongFullWeekday = 9,   // ... its full name
+    kFormatDateEraLetter = 10,        // the era's letter, year of the era, month, day
+    kFormatDateEra = 11,              // the era's name and the same with their signs
+    kFormatDateEraShortWeekday = 12,  // ... and the weekday's short name
+    kFormatDateEraFullWeekday = 13,   // ... its full name
     kFormatDateLast = kFormatDateEraFullWeekday,
     // 14 to 17: times of day.
-    kFormatTime12 = 14,              // h:mm AM/PM
-    kFormatTime12Seconds = 15,       // h:mm:ss AM/PM
-    kFormatTime24 = 16,              // h:mm
-    kFormatTime24Seconds = 17,       // h:mm:ss
+    kFormatTime12 = 14,         // h:mm AM/PM
+    kFormatTime12Seconds = 15,  // h:mm:ss AM/PM
+    kFormatTime24 = 16,         // h:mm
+    kFormatTime24Seconds = 17,  // h:mm:ss
     kFormatLastKind = kFormatTime24Seconds,
 };
 

@@ -38,10 +38,10 @@ struct FilterContext {
     int32_t converter_source_id;  // the source set's id for CdrLoadInput
     void* conversion_input;
     uint32_t conversion_input_size;
-    uint8_t document_kind;        // a spreadsheet zone sets 2 (its reader keeps the kind it replaced)
-    uint8_t header_flag;          // 1 once the first four header bytes were read
-    uint8_t header_version;       // byte 0 of the document
-    uint32_t bytes_written;       // converted output bytes, nested ones included when budgets are shared
+    uint8_t document_kind;   // a spreadsheet zone sets 2 (its reader keeps the kind it replaced)
+    uint8_t header_flag;     // 1 once the first four header bytes were read
+    uint8_t header_version;  // byte 0 of the document
+    uint32_t bytes_written;  // converted output bytes, nested ones included when budgets are shared
     // The caller's output refused a write (a nested extraction's included):
     // text is missing, so the call fails whatever else was decided.
     uint8_t output_refused;

@@ -12,9 +12,9 @@ struct SourceCharset {
 
 [[nodiscard]] SourceCharset SourceCharsetOf(const FilterContext* context) {
     switch (context->caller_report->source_text_code) {
-    case QM_SOURCE_TEXT_SHIFT_JIS: return {"WINDOWS31J", true};
-    case QM_SOURCE_TEXT_MAC_ROMAN: return {"MACINTOSH", false};
-    default: return {"ISO-8859-1", false};
+        case QM_SOURCE_TEXT_SHIFT_JIS: return {"WINDOWS31J", true};
+        case QM_SOURCE_TEXT_MAC_ROMAN: return {"MACINTOSH", false};
+        default: return {"ISO-8859-1", false};
     }
 }
 
@@ -47,7 +47,8 @@ struct SourceCharset {
     settings.byte_order = options->byte_order;
     settings.start_of_output = TakeStartOfOutput(context);
     settings.one_a = 1;
-    if (std::strcmp(options->charset_name, "ISO-8859-1") == 0) settings.substitution[0] = settings.substitution[1] = '?';
+    if (std::strcmp(options->charset_name, "ISO-8859-1") == 0)
+        settings.substitution[0] = settings.substitution[1] = '?';
     settings.one_b = 1;
     settings.output_form = OutputFormCode(options->flags);
 

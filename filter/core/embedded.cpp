@@ -15,7 +15,8 @@ namespace {
 // input is reported as the embedded document's, as it always was.
 [[nodiscard]] EmbeddedResult CopyToFile(FilterContext* context, WorkBuffer& buffer, int32_t byte_count, CdrFile file) {
     while (byte_count > 0) {
-        int32_t piece = byte_count < static_cast<int32_t>(buffer.size()) ? byte_count : static_cast<int32_t>(buffer.size());
+        int32_t piece =
+            byte_count < static_cast<int32_t>(buffer.size()) ? byte_count : static_cast<int32_t>(buffer.size());
         const int32_t got = ReadBytes(context, buffer.data(), piece);
         if (got < 1) return {QM_ERR_FORMAT, true};
         if (CdrWrite(buffer.data(), 1, got, file) < got) return {QM_ERR_CANT_WRITE, false};

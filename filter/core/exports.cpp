@@ -78,8 +78,7 @@ int QM_CALL GetTextWithErrCallback(const char* source_path, const char* output_p
     // Opening the output would empty the document before a byte of it is read.
     if (CdrIsSameFile(output_path, source_path) != 0) return QM_ERR_CANT_OPEN;
     ContextGuard context;
-    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
-        result != QM_OK)
+    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument); result != QM_OK)
         return result;
     CopyPath(context->output_path, output_path);
     context->file_mode = 1;
@@ -113,8 +112,7 @@ int QM_CALL GetTextStreamWithErrCallback(const char* source_path, MerrowStream s
                                          const ExtractReport* report, void* callback_argument) {
     if (!FitsPathField(source_path) || options == nullptr || report == nullptr) return QM_ERR_CANT_OPEN;
     ContextGuard context;
-    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument);
-        result != QM_OK)
+    if (const int result = CreateTextContext(context, source_path, options, report, callback_argument); result != QM_OK)
         return result;
     context->stream = stream;
     context->stream_mode = 1;

@@ -15,26 +15,26 @@ namespace {
 enum HeaderStep : int {
     kStepVersion = 0,
     kStepSignature = 1,
-    kStepKind = 14,             // its last byte, file offset 278
+    kStepKind = 14,  // its last byte, file offset 278
     kStepLastFixed = 26,
-    kStepTitleRecord = 27,      // TitleRec: 16-bit size n, then n bytes
-    kStepSecondTitle = 28,      // the title word and its record
-    kStepClassRecord = 29,      // ClassRec, DescRec, AuthorRec, VerRec, KWRec:
+    kStepTitleRecord = 27,        // TitleRec: 16-bit size n, then n bytes
+    kStepSecondTitle = 28,        // the title word and its record
+    kStepClassRecord = 29,        // ClassRec, DescRec, AuthorRec, VerRec, KWRec:
     kStepDescriptionRecord = 30,  // a 32-bit word, then a short string when it is not 0
     kStepAuthorRecord = 31,
     kStepVersionRecord = 32,
     kStepKeywordRecord = 33,
-    kStepDatabasePath = 34,     // LenDbPath: 32-bit n, then n bytes
+    kStepDatabasePath = 34,  // LenDbPath: 32-bit n, then n bytes
     kStepUnnamedWord = 35,
-    kStepKeywordTable = 36,     // the second KWRec: 32-bit n, then n + 32 bytes when n is not 0
-    kStepPrintTable = 37,       // Print Table and the three Table3: 32-bit n, then n bytes
+    kStepKeywordTable = 36,  // the second KWRec: 32-bit n, then n + 32 bytes when n is not 0
+    kStepPrintTable = 37,    // Print Table and the three Table3: 32-bit n, then n bytes
     kStepFirstTable3 = 38,
     kStepSecondTable3 = 39,
     kStepLastTable3 = 40,
     kStepAfterTables = 41,      // 26 bytes after a filled last Table3, else 4
     kStepTextObjectDsets = 42,  // TxtObjDSETs
     kStepBeforeTotals = 43,
-    kStepTotalTable4 = 44,      // the last step
+    kStepTotalTable4 = 44,  // the last step
 };
 
 // Bytes read by steps 0 to 26, the fields of fixed size (file offsets 0 to
@@ -69,11 +69,11 @@ constexpr int32_t kGapAfterFmPos = 9;
 constexpr int32_t kHvLength = 1;
 constexpr int32_t kGapAfterHv = 1;
 constexpr int32_t kFixedStepLengths[kStepLastFixed + 1] = {
-    kVersionLength,   kSignatureLength,   kGapAfterSignature, kPageSetLength,    kGapAfterPageSet,  kDispMPageLength,
-    kGapAfterDispMPage, kStartPnLength,   kGapAfterStartPn,   kRlUnitLength,     kGapAfterRlUnit,   kRep20Length,
-    kGapAfterRep20,   kAutoSplChkLength,  kKindStepLength,    kGrphModeLength,   kGapAfterGrphMode, kDateTypeLength,
-    kGapAfterDateType, kCtrlCodeLength,   kGapAfterCtrlCode,  kWordWrapLength,   kGapAfterWordWrap, kFmPosLength,
-    kGapAfterFmPos,   kHvLength,          kGapAfterHv};
+    kVersionLength,     kSignatureLength,  kGapAfterSignature, kPageSetLength,  kGapAfterPageSet,  kDispMPageLength,
+    kGapAfterDispMPage, kStartPnLength,    kGapAfterStartPn,   kRlUnitLength,   kGapAfterRlUnit,   kRep20Length,
+    kGapAfterRep20,     kAutoSplChkLength, kKindStepLength,    kGrphModeLength, kGapAfterGrphMode, kDateTypeLength,
+    kGapAfterDateType,  kCtrlCodeLength,   kGapAfterCtrlCode,  kWordWrapLength, kGapAfterWordWrap, kFmPosLength,
+    kGapAfterFmPos,     kHvLength,         kGapAfterHv};
 constexpr int32_t kKindOffsetInStep = kKindStepLength - 1;
 
 // File offset at which a fixed step starts.
@@ -86,8 +86,8 @@ static_assert(OffsetOfStep(kStepKind) + kKindOffsetInStep == 278, "the document 
 static_assert(OffsetOfStep(kStepLastFixed + 1) == 342, "the title record starts at file offset 342");
 
 // Lengths of the steps after the fixed fields, set by the step before.
-constexpr int32_t kShortWordLength = 2;          // a 16-bit size or word
-constexpr int32_t kLongWordLength = 4;           // a 32-bit size or word
+constexpr int32_t kShortWordLength = 2;           // a 16-bit size or word
+constexpr int32_t kLongWordLength = 4;            // a 32-bit size or word
 constexpr int32_t kAfterFilledTable3Length = 26;  // after a last Table3 that is not empty
 constexpr int32_t kBeforeTotalsLength = 20;
 constexpr int32_t kTotalTable4Length = 324;
@@ -117,13 +117,13 @@ struct HeaderWalk {
 
 [[nodiscard]] char* SlotOfStep(DocProperties* properties, int step) {
     switch (step) {
-    case kStepSecondTitle: return properties->title;
-    case kStepClassRecord: return properties->category;
-    case kStepDescriptionRecord: return properties->comment;
-    case kStepAuthorRecord: return properties->author;
-    case kStepVersionRecord: return properties->version;
-    case kStepKeywordRecord: return properties->keyword;
-    default: return nullptr;
+        case kStepSecondTitle: return properties->title;
+        case kStepClassRecord: return properties->category;
+        case kStepDescriptionRecord: return properties->comment;
+        case kStepAuthorRecord: return properties->author;
+        case kStepVersionRecord: return properties->version;
+        case kStepKeywordRecord: return properties->keyword;
+        default: return nullptr;
     }
 }
 
@@ -170,10 +170,8 @@ void ProcessFixedStep(HeaderWalk& walk, int step) {
     }
     if (step == kStepSignature && !IsTag(bytes, "BOBO")) walk.result = QM_ERR_FORMAT;
     if (step == kStepKind) TakeDocumentKind(walk, bytes);
-    if (step < kStepLastFixed)
-        walk.next_length = kFixedStepLengths[step + 1];
-    else
-        walk.next_length = PropertiesEndAfterFixedFields(walk) ? 0 : kShortWordLength;
+    if (step < kStepLastFixed) walk.next_length = kFixedStepLengths[step + 1];
+    else walk.next_length = PropertiesEndAfterFixedFields(walk) ? 0 : kShortWordLength;
 }
 
 // Processes the bytes of one step and sets the length of the next.
@@ -185,52 +183,53 @@ void ProcessStep(HeaderWalk& walk, int step) {
     const uint8_t* bytes = walk.buffer.data();
     const bool properties = walk.reader == Reader::Properties;
     switch (step) {
-    case kStepTitleRecord: {
-        const int32_t size = Read16(bytes);
-        walk.result = SkipSized(walk, size);
-        walk.next_length = size != 0 ? kShortWordLength : kLongWordLength;
-        return;
-    }
-    case kStepSecondTitle:
-        if (properties)
-            walk.result = Read16(bytes) != 0 ? ReadShortString(walk, SlotOfStep(walk.properties, step)) : QM_OK;
-        else
-            walk.result = SkipSized(walk, Read16(bytes));
-        walk.next_length = kLongWordLength;
-        return;
-    case kStepClassRecord: case kStepDescriptionRecord: case kStepAuthorRecord: case kStepVersionRecord:
-    case kStepKeywordRecord:
-        if (Read32(bytes) != 0)
-            walk.result = ReadShortString(walk, properties ? SlotOfStep(walk.properties, step) : nullptr);
-        walk.next_length = properties && step == kStepKeywordRecord ? 0 : kLongWordLength;
-        return;
-    case kStepDatabasePath: case kStepPrintTable: case kStepFirstTable3: case kStepSecondTable3:
-        walk.result = SkipSized(walk, Read32(bytes));
-        walk.next_length = kLongWordLength;
-        return;
-    case kStepUnnamedWord:
-        walk.next_length = kLongWordLength;
-        return;
-    case kStepKeywordTable: {
-        // An empty table is the size word alone.
-        const int32_t size = Read32(bytes);
-        if (size < 0 || size > kLongestStep - kKeywordTableExtra)
-            walk.result = QM_ERR_FORMAT;
-        else if (size != 0)
-            walk.result = SkipSized(walk, size + kKeywordTableExtra);
-        walk.next_length = kLongWordLength;
-        return;
-    }
-    case kStepLastTable3: {
-        const int32_t size = Read32(bytes);
-        walk.result = SkipSized(walk, size);
-        walk.next_length = size != 0 ? kAfterFilledTable3Length : kLongWordLength;
-        return;
-    }
-    case kStepAfterTables: walk.next_length = kShortWordLength; return;
-    case kStepTextObjectDsets: walk.next_length = kBeforeTotalsLength; return;
-    case kStepBeforeTotals: walk.next_length = kTotalTable4Length; return;
-    default: walk.next_length = 0; return;  // kStepTotalTable4 ends the header
+        case kStepTitleRecord: {
+            const int32_t size = Read16(bytes);
+            walk.result = SkipSized(walk, size);
+            walk.next_length = size != 0 ? kShortWordLength : kLongWordLength;
+            return;
+        }
+        case kStepSecondTitle:
+            if (properties)
+                walk.result = Read16(bytes) != 0 ? ReadShortString(walk, SlotOfStep(walk.properties, step)) : QM_OK;
+            else walk.result = SkipSized(walk, Read16(bytes));
+            walk.next_length = kLongWordLength;
+            return;
+        case kStepClassRecord:
+        case kStepDescriptionRecord:
+        case kStepAuthorRecord:
+        case kStepVersionRecord:
+        case kStepKeywordRecord:
+            if (Read32(bytes) != 0)
+                walk.result = ReadShortString(walk, properties ? SlotOfStep(walk.properties, step) : nullptr);
+            walk.next_length = properties && step == kStepKeywordRecord ? 0 : kLongWordLength;
+            return;
+        case kStepDatabasePath:
+        case kStepPrintTable:
+        case kStepFirstTable3:
+        case kStepSecondTable3:
+            walk.result = SkipSized(walk, Read32(bytes));
+            walk.next_length = kLongWordLength;
+            return;
+        case kStepUnnamedWord: walk.next_length = kLongWordLength; return;
+        case kStepKeywordTable: {
+            // An empty table is the size word alone.
+            const int32_t size = Read32(bytes);
+            if (size < 0 || size > kLongestStep - kKeywordTableExtra) walk.result = QM_ERR_FORMAT;
+            else if (size != 0) walk.result = SkipSized(walk, size + kKeywordTableExtra);
+            walk.next_length = kLongWordLength;
+            return;
+        }
+        case kStepLastTable3: {
+            const int32_t size = Read32(bytes);
+            walk.result = SkipSized(walk, size);
+            walk.next_length = size != 0 ? kAfterFilledTable3Length : kLongWordLength;
+            return;
+        }
+        case kStepAfterTables: walk.next_length = kShortWordLength; return;
+        case kStepTextObjectDsets: walk.next_length = kBeforeTotalsLength; return;
+        case kStepBeforeTotals: walk.next_length = kTotalTable4Length; return;
+        default: walk.next_length = 0; return;  // kStepTotalTable4 ends the header
     }
 }
 

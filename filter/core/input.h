@@ -12,9 +12,7 @@
 // Bytes read, up to count; below 1 is a failed read.
 [[nodiscard]] int32_t ReadBytes(FilterContext* context, void* buffer, int32_t count);
 
-[[nodiscard]] inline uint16_t Read16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
+[[nodiscard]] inline uint16_t Read16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
 // Signed: a length with its top bit set is negative and fails every length check.
 [[nodiscard]] inline int32_t Read32(const uint8_t* bytes) {
     return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |

@@ -105,7 +105,8 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
 [[gnu::target("avx2")]] int32_t MapWholeBlocks(uint8_t* bytes, int32_t count) {
     // The codes the map changes are all below 0x10 but 0xD0; a shuffle
     // looks the low ones up by their low four bits.
-    const __m256i low_map = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kTextByteMap.data())));
+    const __m256i low_map =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kTextByteMap.data())));
     int32_t position = 0;
     for (; count - position >= 32; position += 32) {
         auto* place = reinterpret_cast<__m256i*>(bytes + position);

@@ -19,8 +19,7 @@ constexpr int kRunTableBlock = 4;
 
 ZoneResult ReadTextZone(FilterContext* context, const ZoneEntry& entry) {
     assert(entry.length > static_cast<int32_t>(kEntrySubtypeOffset));
-    if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry.bytes[kEntrySubtypeOffset]))
-        return QM_OK;
+    if (context->document_kind == kKindDatabase && !IsReadDatabaseText(entry.bytes[kEntrySubtypeOffset])) return QM_OK;
     return WriteTextZone(context);
 }
 

@@ -24,7 +24,8 @@ int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t c
     const uint32_t limit = context->options->output_limit;
     const int32_t converted = context->converted_length;
     int32_t to_write = converted;
-    if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) && uint64_t{context->bytes_written} + static_cast<uint32_t>(converted) > limit) {
+    if (HasOptionFlags(context, QM_FLAG_LIMIT_OUTPUT) &&
+        uint64_t{context->bytes_written} + static_cast<uint32_t>(converted) > limit) {
         const uint32_t budget = context->bytes_written < limit ? limit - context->bytes_written : 0;
         to_write = CdrClipToBudget(bytes, converted, budget, "WINDOWS31J");
         if (to_write < 0) to_write = 0;

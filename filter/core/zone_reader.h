@@ -40,8 +40,8 @@ enum class ZoneEnd : uint8_t {
 // (0 when it stopped inside the zone and the walk passes over the rest).
 class [[nodiscard]] ZoneResult {
 public:
-    constexpr ZoneResult(int code) : code_(code) {}     // NOLINT: a result code is a zone result
-    constexpr ZoneResult(ZoneEnd end) : end_(end) {}    // NOLINT: so is a tag
+    constexpr ZoneResult(int code) : code_(code) {}   // NOLINT: a result code is a zone result
+    constexpr ZoneResult(ZoneEnd end) : end_(end) {}  // NOLINT: so is a tag
     [[nodiscard]] constexpr ZoneEnd end() const { return end_; }
     [[nodiscard]] constexpr int code() const { return code_; }
     // Neither a tag nor an error: the reader goes on reading the zone.

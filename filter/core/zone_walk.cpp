@@ -100,8 +100,7 @@ int WalkZones(FilterContext* context) {
     int result = QM_OK;
     if (ReadBytes(context, count, 2) == 2 && ReadBytes(context, tag, 4) == 4 && IsTag(tag, "DSET"))
         context->zone_count = Read16(count);
-    else
-        result = FindZoneDirectory(context);
+    else result = FindZoneDirectory(context);
     if (result != QM_OK) return result;
     ++context->dset_counter;
     return ReadZoneList(context, buffer);

@@ -166,10 +166,11 @@ std::string MakeResourceScript(const std::map<int, Row>& rows) {
 
 // Rows sorted by language, then id, which is the order the look-up relies on.
 std::string MakeCompiledTable(const std::map<int, Row>& rows) {
-    std::string cpp = "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
-                      "#include \"engine/text/compiled_text_table.h\"\n\n"
-                      "namespace quillmark::text {\n\n"
-                      "const CompiledText kCompiledTexts[] = {\n";
+    std::string cpp =
+        "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
+        "#include \"engine/text/compiled_text_table.h\"\n\n"
+        "namespace quillmark::text {\n\n"
+        "const CompiledText kCompiledTexts[] = {\n";
     int sorted[kLanguageCount] = {0, 1, 2};
     for (int a = 0; a < kLanguageCount; ++a)
         for (int b = a + 1; b < kLanguageCount; ++b)
@@ -178,16 +179,18 @@ std::string MakeCompiledTable(const std::map<int, Row>& rows) {
         for (const auto& [id, row] : rows)
             cpp += "    {" + std::to_string(kLanguages[k].lang_id) + ", " + std::to_string(id) + ", " +
                    CppLiteral(row.texts[k]) + "},\n";
-    cpp += "};\n\nconst size_t kCompiledTextCount = sizeof(kCompiledTexts) / sizeof(kCompiledTexts[0]);\n\n"
-           "}  // namespace quillmark::text\n";
+    cpp +=
+        "};\n\nconst size_t kCompiledTextCount = sizeof(kCompiledTexts) / sizeof(kCompiledTexts[0]);\n\n"
+        "}  // namespace quillmark::text\n";
     return cpp;
 }
 
 std::string MakeIdHeader(const std::map<int, Row>& rows) {
-    std::string h = "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
-                    "// The ids of the texts the code names.\n"
-                    "#ifndef QM_ENGINE_TEXT_TEXT_IDS_H\n#define QM_ENGINE_TEXT_TEXT_IDS_H\n\n"
-                    "namespace quillmark::text {\n\n";
+    std::string h =
+        "// Generated from resources/strings/strings.tsv; edit that file instead.\n"
+        "// The ids of the texts the code names.\n"
+        "#ifndef QM_ENGINE_TEXT_TEXT_IDS_H\n#define QM_ENGINE_TEXT_TEXT_IDS_H\n\n"
+        "namespace quillmark::text {\n\n";
     for (const auto& [id, row] : rows)
         if (!row.name.empty()) h += "inline constexpr int k" + row.name + " = " + std::to_string(id) + ";\n";
     return h + "\n}  // namespace quillmark::text\n\n#endif\n";

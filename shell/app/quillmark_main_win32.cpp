@@ -60,8 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   std::unique_ptr<PlumeKestWnd> window(new (std::nothrow) PlumeKestWnd(engine, services, workDirSettings));
   if (window) {
     window->SetIcon(kIconId);
-    if (window->Create(nullptr, L"x-Quillmark", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE,
-                       0, 0, 600, 320) != nullptr) {
+    if (window->Create(nullptr, L"x-Quillmark", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE, 0,
+                       0, 600, 320) != nullptr) {
       window->CenterWindow();
       window->ShowWindow(true);
       CPaintManagerUI::MessageLoop();

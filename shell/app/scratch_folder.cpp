@@ -24,7 +24,8 @@ int DeleteFolderTree(const std::wstring& path) {
     std::error_code ignored;
     // A link to a folder is removed itself; the folder it names is not ours to empty.
     // A subfolder that stays keeps this folder too, which the last removal below tells.
-    if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) static_cast<void>(DeleteFolderTree(entry.path().wstring()));
+    if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+      static_cast<void>(DeleteFolderTree(entry.path().wstring()));
     else fs::remove(entry.path(), ignored);
   }
   std::error_code ignored;

@@ -6,8 +6,8 @@
 #include <string>
 
 struct StartLanguage {
-  int uiLanguage = 0;      // 0 none, 1 Chinese, 2 English, 3 Japanese
-  std::wstring skinZip;    // the archive to select
+  int uiLanguage = 0;    // 0 none, 1 Chinese, 2 English, 3 Japanese
+  std::wstring skinZip;  // the archive to select
 };
 
 // settingsText is LanguageVersion/Language ("NO" when absent).

@@ -6,17 +6,17 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class DetailPage final : public KestDialog {
-public:
+ public:
   void SetupControls();
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"DetailPage"; }
   const wchar_t* LayoutFileName() const override { return L"kestsetstate3.xml"; }
   const wchar_t* EnterButtonName() const override { return L"savebtn"; }
   const wchar_t* EscapeButtonName() const override { return L"cancelbtn"; }
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   void Save();
 
   CComboUI* m_encodings = nullptr;  // "ComboUI1"

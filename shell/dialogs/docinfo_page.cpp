@@ -22,10 +22,10 @@ struct PropertyLabel {
   size_t offset;  // of the property's text in the property record
 };
 constexpr PropertyLabel kPropertyLabels[] = {
-    {L"TITLE", offsetof(DocProperties, title)},       {L"AUTHOR", offsetof(DocProperties, author)},
-    {L"KEYWORD", offsetof(DocProperties, keyword)},   {L"SUBJECT", offsetof(DocProperties, subject)},
-    {L"COMMENT", offsetof(DocProperties, comment)},   {L"MANAGER", offsetof(DocProperties, manager)},
-    {L"COMPANY", offsetof(DocProperties, company)},   {L"CATEGORY", offsetof(DocProperties, category)},
+    {L"TITLE", offsetof(DocProperties, title)},     {L"AUTHOR", offsetof(DocProperties, author)},
+    {L"KEYWORD", offsetof(DocProperties, keyword)}, {L"SUBJECT", offsetof(DocProperties, subject)},
+    {L"COMMENT", offsetof(DocProperties, comment)}, {L"MANAGER", offsetof(DocProperties, manager)},
+    {L"COMPANY", offsetof(DocProperties, company)}, {L"CATEGORY", offsetof(DocProperties, category)},
 };
 constexpr size_t kPropertyWidth = sizeof(DocProperties::title);
 

@@ -5,16 +5,16 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class DocinfoPage final : public KestDialog {
-public:
+ public:
   void SetupControls();
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"FileInfoDialog"; }
   const wchar_t* LayoutFileName() const override { return L"FileInfo.xml"; }
   const wchar_t* EnterButtonName() const override { return L"btnOK"; }
   const wchar_t* EscapeButtonName() const override { return L"btnclose"; }
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   void ShowProperties();
 };

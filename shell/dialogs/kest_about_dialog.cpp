@@ -8,10 +8,10 @@
 namespace {
 
 // The paragraphs in the order they are shown; each carries its own line breaks.
-constexpr int kAboutParagraphs[] = {quillmark::text::kAboutIntro,   quillmark::text::kAboutReads,
-                                     quillmark::text::kAboutCollect, quillmark::text::kAboutOutput,
-                                     quillmark::text::kAboutEncoding, quillmark::text::kAboutCommandLine,
-                                     quillmark::text::kAboutLanguages};
+constexpr int kAboutParagraphs[] = {quillmark::text::kAboutIntro,    quillmark::text::kAboutReads,
+                                    quillmark::text::kAboutCollect,  quillmark::text::kAboutOutput,
+                                    quillmark::text::kAboutEncoding, quillmark::text::kAboutCommandLine,
+                                    quillmark::text::kAboutLanguages};
 constexpr size_t kParagraphCapacity = 1600;
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class KestAboutDialog final : public KestDialog {
-public:
+ public:
   // Filled while its window is created.
   static constexpr bool kSetsUpWhileCreated = true;
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"KestAboutDialog"; }
   const wchar_t* LayoutFileName() const override { return L"about_wnd.xml"; }
   const wchar_t* EnterButtonName() const override { return L"closebtn"; }
@@ -16,6 +16,6 @@ protected:
   LRESULT OnWindowCreate(WPARAM wParam, LPARAM lParam, bool& handled) override;
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   void SetupControls();
 };

@@ -11,10 +11,10 @@
 class PlumeKestWnd;
 
 class KestDialog : public KestWindowImplBase {
-public:
+ public:
   void SetOwner(PlumeKestWnd* owner) { m_owner = owner; }
 
-protected:
+ protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The buttons Enter and Escape press, by name.
   virtual const wchar_t* EnterButtonName() const = 0;
@@ -32,7 +32,7 @@ protected:
 
   PlumeKestWnd* m_owner = nullptr;
 
-private:
+ private:
   // As a click on it would: nothing when the button is absent, hidden or disabled.
   void PressButton(const wchar_t* name);
 };

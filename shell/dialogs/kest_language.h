@@ -6,11 +6,11 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class Kestlanguage final : public KestDialog {
-public:
+ public:
   // Filled while its window is created.
   static constexpr bool kSetsUpWhileCreated = true;
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"LanguageChoose"; }
   const wchar_t* LayoutFileName() const override { return L"LanguageChoose.xml"; }
   const wchar_t* EnterButtonName() const override { return L"savebtn"; }
@@ -18,7 +18,7 @@ protected:
   LRESULT OnWindowCreate(WPARAM wParam, LPARAM lParam, bool& handled) override;
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   void SetupControls();
   void Apply();
 

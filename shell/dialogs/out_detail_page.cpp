@@ -18,8 +18,8 @@ constexpr int kPasswordLength = 32;
 void OutDetailPage::SetupControls() {
   m_permission = {Find<COptionUI>(L"OpOP"), Find<CEditUI>(L"EdOP"), Find<CEditUI>(L"EdConfirmOP"),
                   m_pm.FindControl(L"Textcon2"), &PermissionEnabled};
-  m_open = {Find<COptionUI>(L"OpUP"), Find<CEditUI>(L"EdUP"), Find<CEditUI>(L"EdConfirmUP"), m_pm.FindControl(L"Textcon1"),
-            &OpenEnabled};
+  m_open = {Find<COptionUI>(L"OpUP"), Find<CEditUI>(L"EdUP"), Find<CEditUI>(L"EdConfirmUP"),
+            m_pm.FindControl(L"Textcon1"), &OpenEnabled};
   m_lineOut = Find<COptionUI>(L"OpLineOut");
   if (m_lineOut != nullptr) m_lineOut->Selected(quillmark::ReadLineStatus(m_owner->Engine().settings_file));
   for (PasswordGroup* group : {&m_open, &m_permission}) {
@@ -101,8 +101,12 @@ void OutDetailPage::Save() {
     services.ShowMessage(m_hWnd, quillmark::text::kNotDuringRun, kTitleNotice, quillmark::platform::kStyleOk);
     return;
   }
-  if (!TakePassword(m_open, quillmark::text::kOpenPasswordEmpty, quillmark::text::kOpenPasswordsDiffer, m_owner->OpenPassword)) return;
-  if (!TakePassword(m_permission, quillmark::text::kPermissionPasswordEmpty, quillmark::text::kPermissionPasswordsDiffer, m_owner->PermissionPassword)) return;
+  if (!TakePassword(m_open, quillmark::text::kOpenPasswordEmpty, quillmark::text::kOpenPasswordsDiffer,
+                    m_owner->OpenPassword))
+    return;
+  if (!TakePassword(m_permission, quillmark::text::kPermissionPasswordEmpty,
+                    quillmark::text::kPermissionPasswordsDiffer, m_owner->PermissionPassword))
+    return;
   const std::wstring& open = m_owner->OpenPassword;
   if (!open.empty() && open == m_owner->PermissionPassword) {
     services.ShowMessage(nullptr, quillmark::text::kPasswordsSame, kTitleNotice, quillmark::platform::kStyleOk);

@@ -8,7 +8,7 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class OutDetailPage final : public KestDialog {
-public:
+ public:
   void SetupControls();
   // Shows the passwords the main window holds; called after SetupControls.
   void FillPasswordOptions();
@@ -16,14 +16,14 @@ public:
   int32_t PermissionEnabled = 0;  // 1 while "OpOP" is selected
   int32_t OpenEnabled = 0;        // 1 while "OpUP" is selected
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"ChatDialog"; }
   const wchar_t* LayoutFileName() const override { return L"OutDetail.xml"; }
   const wchar_t* EnterButtonName() const override { return L"BtnStoreSet"; }
   const wchar_t* EscapeButtonName() const override { return L"btnCancel"; }
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   // A password, its confirmation and the group's label, switched on and off together.
   struct PasswordGroup {
     COptionUI* option = nullptr;

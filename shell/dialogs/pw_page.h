@@ -5,10 +5,10 @@
 #include "shell/dialogs/kest_dialog.h"
 
 class PWPage final : public KestDialog {
-public:
+ public:
   void SetupControls();
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"PWPage"; }
   const wchar_t* LayoutFileName() const override { return L"Password.xml"; }
   const wchar_t* EnterButtonName() const override { return L"okbtn"; }

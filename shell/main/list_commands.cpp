@@ -13,8 +13,8 @@
 namespace {
 
 using quillmark::text::kAddFolderTitle;
-using quillmark::text::kTitleWrong;
 using quillmark::text::kTitleNotice;
+using quillmark::text::kTitleWrong;
 
 struct HeaderSort {
   const wchar_t* header;
@@ -38,7 +38,8 @@ void PlumeKestWnd::AddFile() {
     m_services.ShowMessage(m_hWnd, quillmark::text::kNotAcceptable, kTitleWrong, quillmark::platform::kStyleOk);
     return;
   }
-  quillmark::AddFileEntry(m_engine.files, *this, quillmark::MakeCandidateEntry(path->substr(nameStart), path->substr(0, nameStart)));
+  quillmark::AddFileEntry(m_engine.files, *this,
+                          quillmark::MakeCandidateEntry(path->substr(nameStart), path->substr(0, nameStart)));
 }
 
 void PlumeKestWnd::AddFolder() {

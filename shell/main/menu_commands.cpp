@@ -19,9 +19,9 @@ namespace {
 
 using quillmark::text::LocalText;
 
-using quillmark::text::kUnencrypted;
 using quillmark::text::kDecrypted;
 using quillmark::text::kTitleNotice;
+using quillmark::text::kUnencrypted;
 constexpr int kTextHelpFile = 302;
 
 }  // namespace
@@ -42,7 +42,8 @@ bool PlumeKestWnd::DispatchMenuCommand(TNotifyUI& msg) {
   } else if (clicked(L"BtnDetailSet")) {
     (void)OpenDialog<DetailPage>(*this, L"DetailDialog");
   } else if (clicked(L"BtnMore")) {
-    (void)OpenDialog<OutDetailPage>(*this, L"MoreSetDialog", true, [](OutDetailPage& page) { page.FillPasswordOptions(); });
+    (void)OpenDialog<OutDetailPage>(*this, L"MoreSetDialog", true,
+                                    [](OutDetailPage& page) { page.FillPasswordOptions(); });
   } else if (type == L"menu_Help") {
     OpenHelp();
   } else if (type == L"menu_Decrypt") {
@@ -61,7 +62,8 @@ bool PlumeKestWnd::DispatchMenuCommand(TNotifyUI& msg) {
 }
 
 void PlumeKestWnd::OpenHelp() {
-  std::wstring path = quillmark::platform::WithTrailingSeparator(CPaintManagerUI::GetInstancePath()) + LocalText(kTextHelpFile);
+  std::wstring path =
+      quillmark::platform::WithTrailingSeparator(CPaintManagerUI::GetInstancePath()) + LocalText(kTextHelpFile);
   m_services.OpenDocument(m_hWnd, path);
 }
 

@@ -27,8 +27,7 @@ LRESULT PlumeKestWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT PlumeKestWnd::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = true;
   switch (message) {
-    case WM_CREATE:
-      return OnWindowCreate();
+    case WM_CREATE: return OnWindowCreate();
     case WM_DESTROY:
       m_liveWindow = nullptr;
       UiPostQuitMessage(0);
@@ -37,10 +36,8 @@ LRESULT PlumeKestWnd::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!IsWindowMinimized()) ApplyRoundCorners(m_pm.GetRoundCorner());
       break;
     case WM_NCCALCSIZE:
-    case WM_NCPAINT:
-      return 0;
-    case WM_NCHITTEST:
-      return CaptionHitTest(*this, m_pm, lParam);
+    case WM_NCPAINT: return 0;
+    case WM_NCHITTEST: return CaptionHitTest(*this, m_pm, lParam);
     case WM_NCACTIVATE: {
       LRESULT result = FrameActivate(*this, wParam, handled);
       if (handled) return result;
@@ -50,22 +47,16 @@ LRESULT PlumeKestWnd::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Every key stops here: the list keys are the window's, not the focused control's.
       OnListKey(wParam);
       return 0;
-    case WM_DROPFILES:
-      return OnDropFiles(wParam);
-    case WM_RELOADSKIN:
-      ReloadSkin();
-      return 0;
+    case WM_DROPFILES: return OnDropFiles(wParam);
+    case WM_RELOADSKIN: ReloadSkin(); return 0;
     case WM_ADDLISTROW:
       // Rows follow the entries: a row posted before a rebuild emptied the list finds no entry and is dropped.
       if (m_list != nullptr && static_cast<size_t>(m_list->GetCount()) < m_engine.files.Count()) {
         m_list->Add(new CListTextElementUI());
       }
       return 0;
-    case kRunOnWindowThread:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    default:
-      break;
+    case kRunOnWindowThread: (*reinterpret_cast<const std::function<void()>*>(lParam))(); return 0;
+    default: break;
   }
   LRESULT result = 0;
   if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;

@@ -25,7 +25,7 @@ constexpr UINT WM_RELOADSKIN = WM_USER + 10;
 constexpr UINT WM_ADDLISTROW = WM_USER + 50;
 
 class PlumeKestWnd : public CWindowWnd, public INotifyUI, public IListCallbackUI, public quillmark::MainWindow {
-public:
+ public:
   PlumeKestWnd(quillmark::Engine& engine, ShellServices& services, std::wstring workDirSettingsFile);
   ~PlumeKestWnd() override;
 
@@ -53,7 +53,7 @@ public:
   std::wstring OpenPassword;
   std::wstring PermissionPassword;
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"x-Quillmark"; }
   UINT GetClassStyle() const override { return CS_DBLCLKS; }
   // No exception leaves it: the window system's callback cannot carry one.
@@ -62,7 +62,7 @@ protected:
   void HandleNotify(TNotifyUI& msg) override;
   const wchar_t* GetItemText(CControlUI* element, int row, int column) override;
 
-private:
+ private:
   // Window set-up (plume_kest_wnd.cpp).
   LRESULT RouteMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnWindowCreate();

@@ -14,10 +14,10 @@ namespace {
 using quillmark::text::LocalText;
 
 using quillmark::text::kAddFolderTitle;
-using quillmark::text::kUnencrypted;
 using quillmark::text::kDecrypted;
-using quillmark::text::kTitleNotice;
 using quillmark::text::kStartCaptionCancel;
+using quillmark::text::kTitleNotice;
+using quillmark::text::kUnencrypted;
 
 enum FolderItem { kSameFolder = 0, kDesktop = 1, kDocuments = 2, kSpecifiedFolder = 3 };
 
@@ -64,7 +64,9 @@ void PlumeKestWnd::SetupControls() {
 
   // The stored output folder picks the folder item; its item-select handling fills the field.
   std::wstring stored = quillmark::ReadOutputFilePath(m_workDirSettingsFile, m_desktop);
-  int item = UiEqualsNoCase(stored, m_desktop) ? kDesktop : !UiEqualsNoCase(stored, m_documents) ? kSpecifiedFolder : kDocuments;
+  int item = UiEqualsNoCase(stored, m_desktop)      ? kDesktop
+             : !UiEqualsNoCase(stored, m_documents) ? kSpecifiedFolder
+                                                    : kDocuments;
   if (m_folderSet != nullptr) {
     m_folderSet->SetText(stored);
     m_folderSet->SelectItem(item);
@@ -160,13 +162,15 @@ void PlumeKestWnd::OnStart() {
     m_services.ShowMessage(m_hWnd, textId, kTitleNotice, quillmark::platform::kStyleOk);
   };
   std::wstring output = m_outPath != nullptr ? m_outPath->GetText() : std::wstring();
-  if (output.empty() || UiEqualsNoCase(output, LocalText(quillmark::text::kSpecifiedFolder))) return refuse(quillmark::text::kNoOutputPath);
+  if (output.empty() || UiEqualsNoCase(output, LocalText(quillmark::text::kSpecifiedFolder)))
+    return refuse(quillmark::text::kNoOutputPath);
   if (m_list == nullptr || m_list->GetCount() == 0) return refuse(quillmark::text::kEmptyList);
   const std::wstring unencrypted = LocalText(kUnencrypted);
   const std::wstring decrypted = LocalText(kDecrypted);
   for (size_t i = 0; i < m_engine.files.Count(); ++i) {
     std::optional<quillmark::FileEntry> entry = m_engine.files.At(i);
-    if (entry && entry->encrypt_state != unencrypted && entry->encrypt_state != decrypted) return refuse(quillmark::text::kNotDecrypted);
+    if (entry && entry->encrypt_state != unencrypted && entry->encrypt_state != decrypted)
+      return refuse(quillmark::text::kNotDecrypted);
   }
   if (m_isRunning != 0) {
     // The runner stops before its next document and restores the window itself.
@@ -180,7 +184,8 @@ void PlumeKestWnd::OnStart() {
 void PlumeKestWnd::SetControlsEnabled(bool enabled) {
   OnWindowThread([&] {
     if (m_closeBtn != nullptr) m_closeBtn->SetEnabled(enabled);
-    for (const wchar_t* name : {L"btnAddFile", L"btnAddFolder", L"btnRemoveSel", L"btnRemoveAll", L"btnDown", L"btnUp"}) {
+    for (const wchar_t* name :
+         {L"btnAddFile", L"btnAddFolder", L"btnRemoveSel", L"btnRemoveAll", L"btnDown", L"btnUp"}) {
       SetMouse(m_pm.FindControl(name), enabled);
     }
     SetMouse(m_encodings, enabled);
@@ -190,7 +195,8 @@ void PlumeKestWnd::SetControlsEnabled(bool enabled) {
     bool byteOrder = enabled && quillmark::ByteOrderOffered(group, encoding);
     SetMouse(m_bigEndian, byteOrder);
     SetMouse(m_littleEndian, byteOrder);
-    for (CControlUI* control : std::initializer_list<CControlUI*>{m_browseBtn, m_outPath, m_folderSet, m_addTime, m_list}) {
+    for (CControlUI* control :
+         std::initializer_list<CControlUI*>{m_browseBtn, m_outPath, m_folderSet, m_addTime, m_list}) {
       SetMouse(control, enabled);
     }
     if (m_startBtn != nullptr && m_isRunning == 0) {
@@ -204,7 +210,8 @@ void PlumeKestWnd::OnClose() {
   std::wstring output = m_outPath != nullptr ? m_outPath->GetText() : std::wstring();
   if (!output.empty()) {
     (void)quillmark::WriteFileOutPutPath(m_engine.settings_file, output);
-    quillmark::SaveEncodingChoice(m_engine.settings_file, m_choice, m_encodings != nullptr ? m_encodings->GetCurSel() : -1,
+    quillmark::SaveEncodingChoice(m_engine.settings_file, m_choice,
+                                  m_encodings != nullptr ? m_encodings->GetCurSel() : -1,
                                   m_groups != nullptr ? m_groups->GetCurSel() : -1);
   }
   Close();

@@ -5,7 +5,7 @@
 #include "toolkit/UIlib.h"
 
 class KestTidalSetFramUI : public CContainerUI {
-public:
+ public:
   // Stays empty when "TidalSet.xml" cannot be built.
   KestTidalSetFramUI();
   ~KestTidalSetFramUI() override = default;
@@ -13,6 +13,6 @@ public:
 
 // The builder callback of the main layout.
 class CPageBuilderCallbackEx : public IDialogBuilderCallback {
-public:
+ public:
   CControlUI* MakeCustomControl(std::wstring_view className) override;
 };

@@ -29,8 +29,7 @@ bool KestMenuWnd::PopUpAt(CControlUI* owner, int x, int y) {
 
 LRESULT KestMenuWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return OnCreate();
+    case WM_CREATE: return OnCreate();
     case WM_SIZE:
       if (!IsWindowMinimized()) ApplyRoundCorners(m_pm.GetRoundCorner());
       break;
@@ -41,10 +40,8 @@ LRESULT KestMenuWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Only Escape does something; no key reaches the items.
       if (wParam == VK_ESCAPE) Close();
       return 0;
-    case WM_MOUSEWHEEL:
-      return 0;
-    default:
-      break;
+    case WM_MOUSEWHEEL: return 0;
+    default: break;
   }
   LRESULT result = 0;
   if (m_pm.MessageHandler(message, wParam, lParam, result)) return result;

@@ -12,21 +12,21 @@
 #include "toolkit/UIlib.h"
 
 class KestMenuWnd : public CWindowWnd, public INotifyUI {
-public:
+ public:
   // Opens the menu with its top-left corner at the screen point, over the
   // window that paints the owner. False, with nothing opened, without an owner
   // or when the window cannot be made.
   [[nodiscard]] bool PopUpAt(CControlUI* owner, int x, int y);
   CPaintManagerUI& PaintManager() { return m_pm; }
 
-protected:
+ protected:
   KestMenuWnd(const wchar_t* layoutFile, std::initializer_list<const wchar_t*> handledItems);
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND window) override;
   void HandleNotify(TNotifyUI& msg) override;
 
-private:
+ private:
   LRESULT OnCreate();
   void AdjustMenuPosition();
   bool Handles(const std::wstring& itemName) const;
@@ -41,19 +41,19 @@ private:
 
 // The main menu, opened by "menubtn".
 class CKestSysMenuWnd final : public KestMenuWnd {
-public:
+ public:
   CKestSysMenuWnd();
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"SysMenuWnd"; }
 };
 
 // The file list's menu, opened by a right-click in "filelist".
 class CKestListMenuWnd final : public KestMenuWnd {
-public:
+ public:
   CKestListMenuWnd();
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"ListMenuWnd"; }
 };
 

@@ -11,7 +11,7 @@
 #include "toolkit/core/ui_platform.h"
 
 class ShellServices {
-public:
+ public:
   virtual ~ShellServices() = default;
 
   // The folder browser (file-system folders only); nothing when cancelled.
@@ -34,7 +34,7 @@ public:
 #ifdef _WIN32
 // The Windows shell, common dialogs and message boxes.
 class WindowsShellServices final : public ShellServices {
-public:
+ public:
   std::optional<std::wstring> BrowseForFolder(HWND owner, const std::wstring& title) override;
   std::optional<std::wstring> ChooseFile(HWND owner) override;
   void OpenDocument(HWND owner, const std::wstring& path) override;

@@ -66,7 +66,8 @@ void WindowsShellServices::AllowDropsFromLowerPrivilege(HWND) {
   HMODULE user32 = LoadLibraryW(L"user32.dll");
   if (user32 == nullptr) return;
   using FilterFunction = BOOL(WINAPI*)(UINT, DWORD);
-  auto filter = reinterpret_cast<FilterFunction>(reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
+  auto filter =
+      reinterpret_cast<FilterFunction>(reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
   if (filter != nullptr) {
     constexpr DWORD kAllow = 1;  // MSGFLT_ADD
     filter(0x0049, kAllow);      // WM_COPYGLOBALDATA, which carries the dropped data

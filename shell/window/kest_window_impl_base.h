@@ -9,7 +9,7 @@
 #include "toolkit/UIlib.h"
 
 class KestWindowImplBase : public CWindowWnd, public INotifyUI, public IDialogBuilderCallback {
-public:
+ public:
   KestWindowImplBase() = default;
   ~KestWindowImplBase() override = default;
 
@@ -17,7 +17,7 @@ public:
   // Dialog layouts use toolkit controls only.
   CControlUI* MakeCustomControl(std::wstring_view) override { return nullptr; }
 
-protected:
+ protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND window) override;
 
@@ -34,7 +34,9 @@ protected:
 
 // A dialog whose SetupControls runs while its window is created, not by the opener.
 template <class Dialog>
-concept SetsUpWhileCreated = requires { requires Dialog::kSetsUpWhileCreated; };
+concept SetsUpWhileCreated = requires {
+  requires Dialog::kSetsUpWhileCreated;
+};
 
 inline constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | (WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX);
 

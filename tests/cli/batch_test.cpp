@@ -34,13 +34,17 @@ TEST_F(CliTest, ExitStatusAndSummarySayWhatBecameOfEveryDocument) {
         int status;
         const char* summary;
     } cases[] = {
-        {{"-o", Path("a"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,
+        {{"-o", Path("a"), Path("docs/letter.cwk"), Path("docs/budget.cwk")},
+         0,
          "2 converted, 0 without text, 0 failed, 0 skipped"},
-        {{"-o", Path("b"), Path("docs/drawing.cwk"), Path("docs/blank.cwk")}, 0,
+        {{"-o", Path("b"), Path("docs/drawing.cwk"), Path("docs/blank.cwk")},
+         0,
          "0 converted, 2 without text, 0 failed, 0 skipped"},
-        {{"-o", Path("c"), Path("docs/letter.cwk"), Path("docs/damaged.cwk")}, 1,
+        {{"-o", Path("c"), Path("docs/letter.cwk"), Path("docs/damaged.cwk")},
+         1,
          "1 converted, 0 without text, 1 failed, 0 skipped"},
-        {{"-o", Path("kept"), Path("docs/letter.cwk"), Path("docs/budget.cwk")}, 0,
+        {{"-o", Path("kept"), Path("docs/letter.cwk"), Path("docs/budget.cwk")},
+         0,
          "1 converted, 0 without text, 0 failed, 1 skipped (1 because the text file exists; say --overwrite yes to "
          "replace)"},
         {{"-o", Path("d"), Path("docs/missing.cwk")}, 1, "0 converted, 0 without text, 1 failed, 0 skipped"},
@@ -111,22 +115,22 @@ TEST_F(CliTest, ADocumentCutShortIsDamagedAtItsEnd) {
         std::string text_kept;  // empty: no text file
     } cases[] = {
         // In the zone directory, before any text.
-        {"letter-cut", letter.substr(0, letter.size() * 2 / 3), false, " (text read so far kept with --salvage)",
-         ""},
+        {"letter-cut", letter.substr(0, letter.size() * 2 / 3), false, " (text read so far kept with --salvage)", ""},
         // In a text run after the embedded document.
         {"report-cut", report.substr(0, after_embedded), true, ": the text read so far was kept",
          "This paragraph lives in an embedded document."},
     };
     for (const auto& c : cases) {
         scratch.Write("cut/" + c.name + ".cwk", c.bytes);
-        std::vector<std::string> arguments = {"convert", "--report", Path("report.jsonl"), "-o", Path("out"),
-                                              Path("cut/" + c.name + ".cwk")};
+        std::vector<std::string> arguments = {"convert", "--report",  Path("report.jsonl"),
+                                              "-o",      Path("out"), Path("cut/" + c.name + ".cwk")};
         if (c.salvage) arguments.insert(arguments.begin() + 1, "--salvage");
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 1) << c.name;
         const std::string at = std::to_string(c.bytes.size());
         EXPECT_TRUE(Contains(outcome.err, c.name + ".cwk: damaged at byte " + at + c.said)) << outcome.err;
-        EXPECT_TRUE(Contains(scratch.Read("report.jsonl"), "\"damaged_at\": " + at + ", ")) << scratch.Read("report.jsonl");
+        EXPECT_TRUE(Contains(scratch.Read("report.jsonl"), "\"damaged_at\": " + at + ", "))
+            << scratch.Read("report.jsonl");
         if (c.text_kept.empty()) EXPECT_FALSE(std::filesystem::exists(Path("out/" + c.name + ".txt"))) << c.name;
         else EXPECT_TRUE(Contains(scratch.Read("out/" + c.name + ".txt"), c.text_kept)) << c.name;
     }
@@ -154,7 +158,8 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     EXPECT_EQ(Run({"convert", "-o", Path("top"), Path("tree")}).status, 0);
     EXPECT_EQ(Tree("top").size(), 1u) << "the top level only";
     const Outcome shown = Run({"convert", "--progress", "-r", "-o", Path("shown"), Path("tree")});
-    EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n")) << "progress shows the relative path: " << shown.err;
+    EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n"))
+        << "progress shows the relative path: " << shown.err;
     EXPECT_TRUE(Contains(shown.err, "[4/4] ")) << "the total counts documents, not readme.txt: " << shown.err;
 }
 
@@ -163,8 +168,9 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
     WriteDocument("tree/a/doc.cwk", Note("in a"));
     ASSERT_EQ(::symlink("..", Path("tree/a/up").c_str()), 0);
     ASSERT_EQ(::mkfifo(Path("tree/a/pipe.cwk").c_str(), 0600), 0);
-    const Outcome outcome = Shell("timeout 20 " + Quoted(QM_QUILLMARK) + " convert -r -o " + Quoted(Path("out")) + " " +
-                                  Quoted(Path("tree")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
+    const Outcome outcome =
+        Shell("timeout 20 " + Quoted(QM_QUILLMARK) + " convert -r -o " + Quoted(Path("out")) + " " +
+              Quoted(Path("tree")) + " >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}}));
     // A link to a folder outside the tree is entered only with -L, and a link back up then once.
@@ -175,7 +181,8 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
     EXPECT_EQ(Tree("plain").size(), 1u);
     const Outcome followed = Run({"convert", "-r", "-L", "-o", Path("followed"), Path("tree")});
     EXPECT_EQ(followed.status, 0) << followed.err;
-    EXPECT_EQ(Tree("followed"), (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}, {"a/far/far.txt", "far\n"}}));
+    EXPECT_EQ(Tree("followed"),
+              (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}, {"a/far/far.txt", "far\n"}}));
 }
 #endif
 
@@ -183,18 +190,19 @@ TEST_F(CliTest, TheReportHasALineForEveryDocument) {
     WriteDocument("docs/damaged.cwk", Damaged());
     WriteDocument("docs/drawing.cwk", Drawing());
     // One at a time: the rows come as the documents are done.
-    const Outcome outcome = Run({"convert", "-j", "1", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
-                                 Path("docs/japanese.cwk"), Path("docs/damaged.cwk"), Path("docs/drawing.cwk"),
-                                 Path("docs/missing.cwk")});
+    const Outcome outcome =
+        Run({"convert", "-j", "1", "-e", "latin1", "--report", Path("report.jsonl"), "-o", Path("out"),
+             Path("docs/japanese.cwk"), Path("docs/damaged.cwk"), Path("docs/drawing.cwk"), Path("docs/missing.cwk")});
     EXPECT_EQ(outcome.status, 1);
     std::vector<std::string> lines;
     std::ifstream report(Path("report.jsonl"));
     for (std::string line; std::getline(report, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u);
     const std::string japanese_text = scratch.Read("out/japanese.txt");
-    EXPECT_TRUE(Contains(lines[0], "\"output\": \"" + JsonPath(Path("out/japanese.txt")) + "\", \"kind\": \"word processing, "
-                                   "AppleWorks 6\", \"result\": \"converted\", \"code\": 0, \"bytes\": " +
-                                   std::to_string(japanese_text.size()) + ", \"substituted\": 21"))
+    EXPECT_TRUE(Contains(lines[0], "\"output\": \"" + JsonPath(Path("out/japanese.txt")) +
+                                       "\", \"kind\": \"word processing, "
+                                       "AppleWorks 6\", \"result\": \"converted\", \"code\": 0, \"bytes\": " +
+                                       std::to_string(japanese_text.size()) + ", \"substituted\": 21"))
         << lines[0];
     EXPECT_TRUE(Contains(lines[0], "\"damaged_at\": null, ")) << lines[0];
     EXPECT_TRUE(Contains(lines[1], "\"output\": null") && Contains(lines[1], "\"result\": \"failed\", \"code\": 3000"))
@@ -212,7 +220,8 @@ TEST_F(CliTest, TheReportHasALineForEveryDocument) {
 
 TEST_F(CliTest, FilesFromAListOneALineOrSeparatedByNul) {
     scratch.Write("list", Path("docs/letter.cwk") + "\n" + Path("docs/budget.cwk") + "\r\n");
-    scratch.Write("list0", Path("docs/letter.cwk") + std::string(1, '\0') + Path("docs/budget.cwk") + std::string(1, '\0'));
+    scratch.Write("list0",
+                  Path("docs/letter.cwk") + std::string(1, '\0') + Path("docs/budget.cwk") + std::string(1, '\0'));
     const struct {
         std::vector<std::string> arguments;
         std::string input;
@@ -241,7 +250,8 @@ TEST_F(CliTest, QuietAndVerbose) {
 }
 
 TEST_F(CliTest, TheTextIsTheSameWhateverTheNumberOfJobs) {
-    for (int i = 0; i < 40; ++i) WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note number " + std::to_string(i)));
+    for (int i = 0; i < 40; ++i)
+        WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note number " + std::to_string(i)));
     const Outcome one = Run({"convert", "-j", "1", "-o", Path("one"), Path("many")});
     const Outcome eight = Run({"convert", "-j", "8", "-o", Path("eight"), Path("many")});
     ASSERT_EQ(one.status, 0) << one.err;
@@ -256,7 +266,8 @@ TEST_F(CliTest, TheTextIsTheSameWhateverTheNumberOfJobs) {
 // over jobs (over hosts with --sshlogin), the reports joined.
 TEST_F(CliTest, TheParallelRecipeConvertsEveryDocumentOnce) {
     if (std::system("command -v parallel >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
-    for (int i = 0; i < 30; ++i) WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note " + std::to_string(i)));
+    for (int i = 0; i < 30; ++i)
+        WriteDocument("many/note" + std::to_string(i) + ".cwk", Note("Note " + std::to_string(i)));
     const std::string recipe = "cd " + Quoted(scratch.path().string()) + " && find many -name '*.cwk' -print0 | " +
                                "parallel --will-cite -0 --recend '\\0' --pipe -N 8 -j 4 " + Quoted(QM_QUILLMARK) +
                                " convert -q -0 --files-from - -o out --report report-{#}.jsonl && cat report-*.jsonl "
@@ -286,8 +297,8 @@ TEST_F(CliTest, TheShardedRecipeGivesOneTreeWhateverTheShardSize) {
     for (const char* shard : {"1", "7"}) {
         const std::string recipe = "cd " + Quoted(scratch.path().string()) + " && find archive -type f -print0 | " +
                                    "parallel --will-cite -0 --recend '\\0' --pipe -N " + shard + " -j 4 " +
-                                   Quoted(QM_QUILLMARK) + " convert -q -0 --files-from - --base archive -o out-" + shard +
-                                   " --report report-" + shard + "-{#}.jsonl && cat report-" + shard +
+                                   Quoted(QM_QUILLMARK) + " convert -q -0 --files-from - --base archive -o out-" +
+                                   shard + " --report report-" + shard + "-{#}.jsonl && cat report-" + shard +
                                    "-*.jsonl >all-" + shard + ".jsonl";
         const Outcome outcome = Shell("(" + recipe + ") >" + Quoted(Path("stdout")) + " 2>" + Quoted(Path("stderr")));
         EXPECT_EQ(outcome.status, 0) << shard << ": " << outcome.err;
@@ -318,7 +329,8 @@ TEST_F(CliTest, ListedPathsKeepTheirFoldersAndNeverLeaveTheOutputFolder) {
     EXPECT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree.at(Path("archive/a/Letter.txt").substr(1)), Eol("a\n")) << "absolute: from the root";
     EXPECT_EQ(tree.at("archive/b/Letter.txt"), Eol("b\n"));
-    const Outcome named = Run({"convert", "-o", Path("flat"), Path("archive/a/Letter.cwk"), Path("archive/b/Letter.cwk")});
+    const Outcome named =
+        Run({"convert", "-o", Path("flat"), Path("archive/a/Letter.cwk"), Path("archive/b/Letter.cwk")});
     EXPECT_EQ(named.status, 1);
     EXPECT_TRUE(Contains(named.err, Path("archive/b/Letter.cwk") + ": its text file " + Path("flat/Letter.txt") +
                                         " is that of " + Path("archive/a/Letter.cwk")))
@@ -330,8 +342,7 @@ TEST_F(CliTest, ListedPathsKeepTheirFoldersAndNeverLeaveTheOutputFolder) {
 // The real documents, made by AppleWorks, through a whole tree.
 TEST_F(CliTest, TheRealDocumentsConvertIntoATreeWithAReport) {
     if (!std::filesystem::is_directory(QM_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QM_CORPUS_DIR;
-    const Outcome outcome =
-        Run({"convert", "-r", "--report", Path("report.jsonl"), "-o", Path("out"), QM_CORPUS_DIR});
+    const Outcome outcome = Run({"convert", "-r", "--report", Path("report.jsonl"), "-o", Path("out"), QM_CORPUS_DIR});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     std::ifstream report(Path("report.jsonl"));
     size_t converted = 0, without_text = 0;

@@ -75,7 +75,8 @@ protected:
     // The sample documents in docs/.
     CliTest() {
         std::filesystem::create_directories(scratch.path() / "docs");
-        for (const awbuilder::Sample& sample : awbuilder::Samples()) WriteDocument("docs/" + sample.file_name, sample.document);
+        for (const awbuilder::Sample& sample : awbuilder::Samples())
+            WriteDocument("docs/" + sample.file_name, sample.document);
     }
 
     void WriteDocument(const std::string& relative, const awbuilder::Document& document) const {
@@ -97,7 +98,9 @@ protected:
         return document;
     }
 
-    std::string Path(const std::string& relative) const { return (scratch.path() / relative).make_preferred().string(); }
+    std::string Path(const std::string& relative) const {
+        return (scratch.path() / relative).make_preferred().string();
+    }
 
     // Runs quillmark with the arguments; standard input is empty unless a
     // file of the scratch folder is named, standard output goes to a file

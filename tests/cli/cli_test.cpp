@@ -35,7 +35,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
     // Option values in any case.
     EXPECT_EQ(Run({"cat", "--eol", "CRLF", "--lang", "JA", Path("docs/letter.cwk")}).out,
               Run({"cat", "--eol", "crlf", Path("docs/letter.cwk")}).out);
-    const Outcome two_to_standard_output = Run({"convert", "-o", "-", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
+    const Outcome two_to_standard_output =
+        Run({"convert", "-o", "-", Path("docs/letter.cwk"), Path("docs/budget.cwk")});
     EXPECT_EQ(two_to_standard_output.status, 2);
     EXPECT_FALSE(std::filesystem::exists("-")) << "no folder named -";
 }
@@ -43,7 +44,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
 TEST_F(CliTest, HelpVersionAndTheEncodingList) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* part : {"Usage: quillmark COMMAND", "--eol lf|crlf|cr", "--files-from FILE", "Usage: quillmark cat"})
+    for (const char* part :
+         {"Usage: quillmark COMMAND", "--eol lf|crlf|cr", "--files-from FILE", "Usage: quillmark cat"})
         EXPECT_TRUE(Contains(help.out, part)) << part;
     const Outcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -116,7 +118,8 @@ TEST_F(CliTest, MessagesNameThePathAndTheReasonInThreeLanguages) {
         {"ja", "docs/drawing.cwk", "drawing.cwk: テキストがありません（ドローの文書）"},
         {"zh", "docs/drawing.cwk", "drawing.cwk: 没有文本（绘图文档）"},
         {"en", "docs/cut.cwk", "cut.cwk: damaged at byte 1000 (text read so far kept with --salvage)"},
-        {"ja", "docs/cut.cwk", "cut.cwk: 文書が 1000 バイト目で壊れています（--salvage で読めた部分のテキストを残せます）"},
+        {"ja", "docs/cut.cwk",
+         "cut.cwk: 文書が 1000 バイト目で壊れています（--salvage で読めた部分のテキストを残せます）"},
         {"zh", "docs/cut.cwk", "cut.cwk: 文档在第 1000 字节处损坏（使用 --salvage 可保留已读出的文本）"},
     };
     for (const auto& c : cases) {
@@ -237,12 +240,14 @@ TEST_F(CliTest, ControlCharactersInNamesAreShownAsEscapes) {
     scratch.Write("docs/" + forged + ".bad", "no document");
     const Outcome kind = Run({"kind", Path("docs/" + forged)});
     EXPECT_TRUE(Contains(kind.out, "red\\x1b[31m\\x0aforged: converted.cwk: word processing")) << kind.out;
-    const Outcome convert = Run({"convert", "-v", "-o", Path("out"), Path("docs/" + forged), Path("docs/" + forged + ".bad")});
+    const Outcome convert =
+        Run({"convert", "-v", "-o", Path("out"), Path("docs/" + forged), Path("docs/" + forged + ".bad")});
     for (const std::string& text : {kind.out, convert.out, convert.err}) {
         EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
         EXPECT_FALSE(Contains(text, "\nforged")) << text;
     }
-    EXPECT_TRUE(Contains(convert.err, "red\\x1b[31m\\x0aforged: converted.cwk.bad: not an AppleWorks document")) << convert.err;
+    EXPECT_TRUE(Contains(convert.err, "red\\x1b[31m\\x0aforged: converted.cwk.bad: not an AppleWorks document"))
+        << convert.err;
 }
 #endif
 

@@ -62,7 +62,9 @@ TEST_F(CliTest, FilesThatAreNoRegularFilesAreNamedAndNeverWaitedFor) {
 // question holds the other workers too, so half the batch is still to do.
 TEST_F(CliTest, ASignalInTheMiddleOfABatchLeavesOnlyWholeTexts) {
     awbuilder::Document large = awbuilder::LargeTextDocument(200 * 1024);
-    for (int i = 0; i < 1000; ++i) WriteDocument("batch/doc" + std::to_string(i) + ".cwk", i % 10 == 0 ? large : Note("Note " + std::to_string(i)));
+    for (int i = 0; i < 1000; ++i)
+        WriteDocument("batch/doc" + std::to_string(i) + ".cwk",
+                      i % 10 == 0 ? large : Note("Note " + std::to_string(i)));
     const std::string expected_large = Run({"cat", Path("batch/doc0.cwk")}).out;
     ASSERT_EQ(::mkfifo(Path("answers").c_str(), 0600), 0);
     for (const char* signal : {"TERM", "HUP", "INT"}) {
@@ -71,12 +73,12 @@ TEST_F(CliTest, ASignalInTheMiddleOfABatchLeavesOnlyWholeTexts) {
         scratch.Write(std::string("out-") + signal + "/doc501.txt", "Note 501\n");  // as the run would write it
         // The FIFO is opened for writing only after the program has it open for
         // reading; closing it answers "no" to the question.
-        const std::string script =
-            Quoted(QM_QUILLMARK) + " convert -j 4 --overwrite ask -o " + Quoted(out) + " " + Quoted(Path("batch")) +
-            " <" + Quoted(Path("answers")) + " 2>" + Quoted(Path("stderr")) + " & pid=$!; exec 3>" +
-            Quoted(Path("answers")) + "; " +
-            "for i in $(seq 1 1200); do grep -qF '[y/N]' " + Quoted(Path("stderr")) + " && break; sleep 0.05; done; " +
-            "kill -" + signal + " $pid; exec 3>&-; wait $pid; echo $? >" + Quoted(Path("stdout"));
+        const std::string script = Quoted(QM_QUILLMARK) + " convert -j 4 --overwrite ask -o " + Quoted(out) + " " +
+                                   Quoted(Path("batch")) + " <" + Quoted(Path("answers")) + " 2>" +
+                                   Quoted(Path("stderr")) + " & pid=$!; exec 3>" + Quoted(Path("answers")) + "; " +
+                                   "for i in $(seq 1 1200); do grep -qF '[y/N]' " + Quoted(Path("stderr")) +
+                                   " && break; sleep 0.05; done; " + "kill -" + signal +
+                                   " $pid; exec 3>&-; wait $pid; echo $? >" + Quoted(Path("stdout"));
         const Outcome outcome = Shell(script);
         ASSERT_TRUE(Contains(outcome.err, "doc501.txt exists: replace it?")) << "the run never asked: " << outcome.err;
         const int status = std::atoi(outcome.out.c_str());
@@ -84,7 +86,8 @@ TEST_F(CliTest, ASignalInTheMiddleOfABatchLeavesOnlyWholeTexts) {
         EXPECT_TRUE(Contains(outcome.err, "quillmark: interrupted: ")) << outcome.err;
         const auto texts = Tree(std::string("out-") + signal);
         EXPECT_LT(texts.size(), 1000u) << signal << ": the run went on";
-        const size_t not_converted = std::strtoul(outcome.err.substr(outcome.err.find("interrupted: ") + 13).c_str(), nullptr, 10);
+        const size_t not_converted =
+            std::strtoul(outcome.err.substr(outcome.err.find("interrupted: ") + 13).c_str(), nullptr, 10);
         EXPECT_EQ(texts.size() + not_converted, 1000u) << outcome.err;
         for (const auto& [name, text] : texts) {
             EXPECT_TRUE(name.ends_with(".txt")) << "a partial file is left: " << name;

@@ -20,8 +20,8 @@ TEST_F(CliTest, TheReportNeverTakesThePlaceOfADocumentOrOfAFileThatIsNoReport) {
         {Path("notes.txt"), "exists and is no report"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run({"convert", "-o", Path("out"), "--report", c.report, Path("docs/letter.cwk"),
-                                     Path("docs/budget.cwk")});
+        const Outcome outcome =
+            Run({"convert", "-o", Path("out"), "--report", c.report, Path("docs/letter.cwk"), Path("docs/budget.cwk")});
         EXPECT_EQ(outcome.status, 2) << c.report;
         EXPECT_TRUE(Contains(outcome.err, c.report + ": " + c.message)) << outcome.err;
         EXPECT_TRUE(Tree("out").empty()) << "nothing is converted";
@@ -68,10 +68,10 @@ TEST_F(CliTest, EveryReportRowAgreesWithItsResult) {
     blank.AddTextZone({awbuilder::ParagraphEnd()});
     WriteDocument("docs/blank.cwk", blank);
     scratch.Write("out/budget.txt", "kept");
-    const Outcome outcome = Run({"convert", "-j", "1", "-e", "latin1", "--strict-encoding", "-o", Path("out"),
-                                 "--report", Path("report.jsonl"), Path("docs/letter.cwk"), Path("docs/budget.cwk"),
-                                 Path("docs/damaged.cwk"), Path("docs/blank.cwk"), Path("docs/japanese.cwk"),
-                                 Path("docs/missing.cwk")});
+    const Outcome outcome =
+        Run({"convert", "-j", "1", "-e", "latin1", "--strict-encoding", "-o", Path("out"), "--report",
+             Path("report.jsonl"), Path("docs/letter.cwk"), Path("docs/budget.cwk"), Path("docs/damaged.cwk"),
+             Path("docs/blank.cwk"), Path("docs/japanese.cwk"), Path("docs/missing.cwk")});
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     std::ifstream in(Path("report.jsonl"));
     std::vector<std::string> rows;

@@ -21,7 +21,8 @@ protected:
     KillTest() {
         const awbuilder::Document large = awbuilder::LargeTextDocument(400 * 1024);
         for (int i = 0; i < kDocuments; ++i)
-            WriteDocument("batch/doc" + std::to_string(i) + ".cwk", i % 5 == 0 ? large : Note("Note " + std::to_string(i)));
+            WriteDocument("batch/doc" + std::to_string(i) + ".cwk",
+                          i % 5 == 0 ? large : Note("Note " + std::to_string(i)));
         large_text_ = Run({"cat", Path("batch/doc0.cwk")}).out;
     }
 
@@ -46,12 +47,13 @@ protected:
 TEST_F(KillTest, AKillAtAnyMomentLeavesOnlyWholeTextsAndARerunConvertsTheRest) {
     for (const int texts : {0, 1, 20, 150}) {
         const std::string out = "out-" + std::to_string(texts);
-        const std::string command = Quoted(QM_QUILLMARK) + " convert -j 4 -o " + Quoted(Path(out)) + " " +
-                                    Quoted(Path("batch"));
+        const std::string command =
+            Quoted(QM_QUILLMARK) + " convert -j 4 -o " + Quoted(Path(out)) + " " + Quoted(Path("batch"));
         // Waits for the folder (made for the first text) and then for the texts.
-        const std::string script = command + " 2>/dev/null & pid=$!; " + "while [ ! -d " + Quoted(Path(out)) +
-                                   " ] || [ $(ls " + Quoted(Path(out)) + " | wc -l) -lt " + std::to_string(texts) +
-                                   " ]; do kill -0 $pid 2>/dev/null || break; sleep 0.005; done; kill -9 $pid; wait $pid";
+        const std::string script =
+            command + " 2>/dev/null & pid=$!; " + "while [ ! -d " + Quoted(Path(out)) + " ] || [ $(ls " +
+            Quoted(Path(out)) + " | wc -l) -lt " + std::to_string(texts) +
+            " ]; do kill -0 $pid 2>/dev/null || break; sleep 0.005; done; kill -9 $pid; wait $pid";
         (void)Shell(script);
         const std::string moment = "killed after " + std::to_string(texts) + " texts";
         ExpectOnlyWholeTexts(out, moment);
@@ -137,8 +139,9 @@ TEST_F(KillTest, ResourceLimitsEndDocumentsWithAMessageAndARowNeverTheRun) {
     EXPECT_EQ(rows, static_cast<size_t>(kDocuments)) << files.err;
     ExpectOnlyWholeTexts("out-files", "ulimit -n 16");
 
-    const Outcome threads = Shell("ulimit -v 65536; " + Quoted(QM_QUILLMARK) + " convert -j 9 -o " +
-                                  Quoted(Path("out-threads")) + " " + Quoted(Path("batch")) + " 2>" + Quoted(Path("stderr")));
+    const Outcome threads =
+        Shell("ulimit -v 65536; " + Quoted(QM_QUILLMARK) + " convert -j 9 -o " + Quoted(Path("out-threads")) + " " +
+              Quoted(Path("batch")) + " 2>" + Quoted(Path("stderr")));
     EXPECT_NE(threads.status, 134) << threads.err;
     EXPECT_TRUE(Contains(threads.err, " converted, ")) << "the summary is written\n" << threads.err;
     ExpectOnlyWholeTexts("out-threads", "ulimit -v 65536");

@@ -13,10 +13,13 @@ struct EncodingUnits {
 };
 
 const EncodingUnits kEncodings[] = {
-    {"ISO-10646-UCS-2", 2}, {"ISO-10646-UCS-4", 4}, {"UTF-8", 1},      {"UTF-16", 2},       {"UTF-16", 2, true},
-    {"ISO-10646-UCS-4", 4, true}, {"ChineseGBK", 1}, {"GB18030", 1},   {"ChineseBIG5", 1},  {"EUC-JP", 1},
-    {"EUC-JP-FIX", 1},      {"WINDOWS31J", 1},      {"ISO-2022-JP", 1}, {"Shift_JIS", 1},   {"Shift_JIS-2004", 1},
-    {"ISO-2022-JP-2004", 1}, {"EUC-JIS-2004", 1},   {"ISO-8859-1", 1}, {"KoreanKSC", 1},
+    {"ISO-10646-UCS-2", 2},  {"ISO-10646-UCS-4", 4}, {"UTF-8", 1},
+    {"UTF-16", 2},           {"UTF-16", 2, true},    {"ISO-10646-UCS-4", 4, true},
+    {"ChineseGBK", 1},       {"GB18030", 1},         {"ChineseBIG5", 1},
+    {"EUC-JP", 1},           {"EUC-JP-FIX", 1},      {"WINDOWS31J", 1},
+    {"ISO-2022-JP", 1},      {"Shift_JIS", 1},       {"Shift_JIS-2004", 1},
+    {"ISO-2022-JP-2004", 1}, {"EUC-JIS-2004", 1},    {"ISO-8859-1", 1},
+    {"KoreanKSC", 1},
 };
 
 // The text's code units.
@@ -84,8 +87,9 @@ TEST_F(CliTest, LineEndsAreTheOnesAskedForInEveryEncoding) {
 // Counted as `wc -l` and read as `while read` do (CR LF on Windows).
 TEST_F(CliTest, EveryLineEndsWithTheSystemsLineEndByDefault) {
     const Outcome letter = Run({"cat", Path("docs/letter.cwk")});
-    EXPECT_EQ(letter.out,
-              Eol("Dear reader,\n\nThe quick brown fox jumped over the lazy dog. Caf\xc3\xa9 cr\xc3\xa8me.\nYours,\nAda\n"));
+    EXPECT_EQ(
+        letter.out,
+        Eol("Dear reader,\n\nThe quick brown fox jumped over the lazy dog. Caf\xc3\xa9 cr\xc3\xa8me.\nYours,\nAda\n"));
     const Outcome budget = Run({"cat", Path("docs/budget.cwk")});
     EXPECT_TRUE(budget.out.ends_with(Eol("\"Balanced\",\"TRUE\"\n"))) << budget.out;
     EXPECT_FALSE(Contains(Run({"cat", "--eol", "lf", Path("docs/budget.cwk")}).out, "\r"));
@@ -132,7 +136,8 @@ TEST_F(CliTest, TheSourceCharsetDecidesHowTheDocumentsBytesRead) {
                  {"mac-roman", "Caf\xc3\x88 cr\xc3\x8bme."}};
     for (const auto& c : cases) {
         const std::string folder = std::string("out-") + c.charset;
-        ASSERT_EQ(Run({"convert", "--source-charset", c.charset, "-o", Path(folder), Path("docs/letter.cwk")}).status, 0);
+        ASSERT_EQ(Run({"convert", "--source-charset", c.charset, "-o", Path(folder), Path("docs/letter.cwk")}).status,
+                  0);
         EXPECT_TRUE(Contains(scratch.Read(folder + "/letter.txt"), c.text)) << c.charset;
     }
 }

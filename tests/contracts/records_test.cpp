@@ -7,7 +7,7 @@ extern "C" size_t ContractRecordSizesSeenFromC(void);
 
 // C and C++ must agree on every record that crosses between deliverables.
 TEST(ContractRecords, CAndCppAgreeOnLayout) {
-    EXPECT_EQ(ContractRecordSizesSeenFromC(),
-              sizeof(ExtractOptions) + sizeof(ExtractReport) + sizeof(DocProperties) + sizeof(FileKindInfo) +
-                  sizeof(OleErrRecord) + sizeof(JobContext) + sizeof(CdrConverterState));
+    EXPECT_EQ(ContractRecordSizesSeenFromC(), sizeof(ExtractOptions) + sizeof(ExtractReport) + sizeof(DocProperties) +
+                                                  sizeof(FileKindInfo) + sizeof(OleErrRecord) + sizeof(JobContext) +
+                                                  sizeof(CdrConverterState));
 }

@@ -39,12 +39,20 @@ struct KindCase {
 
 TEST(KindNameOf, TakesTheKindByteWhereEachVersionKeepsIt) {
     const KindCase cases[] = {
-        {6, 278, 0, "Apple Works DR"}, {6, 278, 1, "Apple Works WP"}, {6, 278, 2, "Apple Works SS"},
-        {6, 278, 3, "Apple Works DB"}, {6, 278, 4, "Apple Works PT"}, {6, 278, 5, "Apple Works PR"},
-        {5, 268, 1, "Apple Works WP"}, {5, 268, 2, "Apple Works SS"}, {5, 268, 0, "Apple Works DR"},
+        {6, 278, 0, "Apple Works DR"},
+        {6, 278, 1, "Apple Works WP"},
+        {6, 278, 2, "Apple Works SS"},
+        {6, 278, 3, "Apple Works DB"},
+        {6, 278, 4, "Apple Works PT"},
+        {6, 278, 5, "Apple Works PR"},
+        {5, 268, 1, "Apple Works WP"},
+        {5, 268, 2, "Apple Works SS"},
+        {5, 268, 0, "Apple Works DR"},
         {4, 256, 1, "Apple Works WP"},
         // A kind no version has, and versions whose kind byte we do not know.
-        {6, 278, 6, "Apple Works 6"}, {6, 278, 0xFF, "Apple Works 6"}, {3, 278, 1, "Apple Works 6"},
+        {6, 278, 6, "Apple Works 6"},
+        {6, 278, 0xFF, "Apple Works 6"},
+        {3, 278, 1, "Apple Works 6"},
         {7, 278, 1, "Apple Works 6"},
     };
     for (const KindCase& c : cases) {
@@ -63,8 +71,8 @@ class RecogniseDocument : public testing::Test {
 protected:
     std::string Write(const std::string& name, const Bytes& bytes) {
         const std::string path = folder_.File(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     ScratchFolder folder_;
@@ -131,7 +139,8 @@ TEST_F(RecogniseDocument, ReadsADocumentHeldOpenThroughItsDescriptor) {
     EXPECT_EQ(by_descriptor, whole);
     EXPECT_EQ(by_descriptor, by_name);
     size_t sampled = 0;
-    EXPECT_EQ(drovix::SampleDocumentText(alias.c_str(), [&](const uint8_t*, size_t count) { sampled += count; }), QM_OK);
+    EXPECT_EQ(drovix::SampleDocumentText(alias.c_str(), [&](const uint8_t*, size_t count) { sampled += count; }),
+              QM_OK);
     ::close(descriptor);
     EXPECT_EQ(drovix::RecogniseDocument(alias.c_str(), 512, by_descriptor), QM_ERR_FILE_NOT_FOUND);
 

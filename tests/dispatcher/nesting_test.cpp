@@ -66,10 +66,11 @@ TEST_F(DispatcherTest, WithoutToleranceTheNestingLimitFailsEveryLevel) {
     int32_t result = -1;
     TextOf(Write("deep.cwk", NestedFiveDeep()), Utf8Options(kEmbedded), &result);
     EXPECT_EQ(result, QM_ERR_OLE_NOT_SUPPORTED);
-    const std::vector<ReportedError> expected = {
-        {4, "Drovix", QM_ERR_OLE_OUT_OF_LIMIT}, {3, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
-        {2, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED}, {1, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
-        {0, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED}};
+    const std::vector<ReportedError> expected = {{4, "Drovix", QM_ERR_OLE_OUT_OF_LIMIT},
+                                                 {3, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
+                                                 {2, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
+                                                 {1, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED},
+                                                 {0, "Ostrel", QM_ERR_OLE_NOT_SUPPORTED}};
     EXPECT_EQ(reported_errors, expected);
 }
 

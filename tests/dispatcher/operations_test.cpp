@@ -27,24 +27,15 @@ struct CorpusKind {
 TEST(GetFileKind, NamesTheKindOfEveryCorpusDocument) {
     if (!std::filesystem::is_directory(QM_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << QM_CORPUS_DIR;
     const CorpusKind cases[] = {
-        {"alice_6.2.9_osx.cwk", "Apple Works WP"},
-        {"blank_5.0v1_win.cwk", "Apple Works WP"},
-        {"blank_6.2.9_osx.cwk", "Apple Works WP"},
-        {"blank_B-5.0.3_os9.cwk", "Apple Works WP"},
-        {"blank_drawing_6.2.9_osx.cwk", "Apple Works DR"},
-        {"blank_painting_6.2.9_osx.cwk", "Apple Works PT"},
-        {"blank_sheet_B-5.0.3_os9.cwk", "Apple Works SS"},
-        {"brownfox_5.0v1_win.cwk", "Apple Works WP"},
-        {"brownfox_6.2.9_osx.cwk", "Apple Works WP"},
-        {"brownfox_B-5.0.3_os9.cwk", "Apple Works WP"},
-        {"brownfox_bold_6.2.9_osx.cwk", "Apple Works WP"},
-        {"brownfoxstyle_4.0_6.2.9_osx.cwk", "Apple Works WP"},
-        {"brownfoxstyle_6.2.9_osx.cwk", "Apple Works WP"},
-        {"drawing_6.2.9_osx.cwk", "Apple Works DR"},
-        {"drawing_B-5.0.3_os9.cwk", "Apple Works DR"},
-        {"lorem_5.0v1_win.cwk", "Apple Works WP"},
-        {"lorem_6.2.9_osx.cwk", "Apple Works WP"},
-        {"sheet_B-5.0.3_os9.cwk", "Apple Works SS"},
+        {"alice_6.2.9_osx.cwk", "Apple Works WP"},         {"blank_5.0v1_win.cwk", "Apple Works WP"},
+        {"blank_6.2.9_osx.cwk", "Apple Works WP"},         {"blank_B-5.0.3_os9.cwk", "Apple Works WP"},
+        {"blank_drawing_6.2.9_osx.cwk", "Apple Works DR"}, {"blank_painting_6.2.9_osx.cwk", "Apple Works PT"},
+        {"blank_sheet_B-5.0.3_os9.cwk", "Apple Works SS"}, {"brownfox_5.0v1_win.cwk", "Apple Works WP"},
+        {"brownfox_6.2.9_osx.cwk", "Apple Works WP"},      {"brownfox_B-5.0.3_os9.cwk", "Apple Works WP"},
+        {"brownfox_bold_6.2.9_osx.cwk", "Apple Works WP"}, {"brownfoxstyle_4.0_6.2.9_osx.cwk", "Apple Works WP"},
+        {"brownfoxstyle_6.2.9_osx.cwk", "Apple Works WP"}, {"drawing_6.2.9_osx.cwk", "Apple Works DR"},
+        {"drawing_B-5.0.3_os9.cwk", "Apple Works DR"},     {"lorem_5.0v1_win.cwk", "Apple Works WP"},
+        {"lorem_6.2.9_osx.cwk", "Apple Works WP"},         {"sheet_B-5.0.3_os9.cwk", "Apple Works SS"},
     };
     for (const CorpusKind& c : cases) {
         const std::string path = std::string(QM_CORPUS_DIR) + "/" + c.file;
@@ -80,8 +71,8 @@ TEST_F(DispatcherTest, GetFileKindLeavesTheRecordZeroedForWhatItDoesNotRecognise
 }
 
 TEST_F(DispatcherTest, GetTextWritesTheTextInTheNamedEncoding) {
-    const std::string path = Write("letter.cwk", TextDocument({Text("Dear reader,"), awbuilder::ParagraphEnd(),
-                                                               Text("Caf\xe9 cr\xe8me.")}));
+    const std::string path =
+        Write("letter.cwk", TextDocument({Text("Dear reader,"), awbuilder::ParagraphEnd(), Text("Caf\xe9 cr\xe8me.")}));
     int32_t result = -1;
     EXPECT_EQ(TextOf(path, Utf8Options(), &result), "Dear reader,\rCaf\xc3\xa9 cr\xc3\xa8me.\r");
     EXPECT_EQ(result, QM_OK);
@@ -106,7 +97,11 @@ TEST_F(DispatcherTest, GetTextTellsTheSourceTextOfEachDocument) {
         const char* utf8;
     } cases[] = {
         {"Shift-JIS", TextHex("82a0 82a2 82a4"), "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\r"},
-        {"Mac OS Roman", Text("\xd2" "caf\x8e\xd3 "), "\xe2\x80\x9c" "caf\xc3\xa9\xe2\x80\x9d \r"},
+        {"Mac OS Roman",
+         Text("\xd2"
+              "caf\x8e\xd3 "),
+         "\xe2\x80\x9c"
+         "caf\xc3\xa9\xe2\x80\x9d \r"},
         {"Latin-1", Text("caf\xe9 "), "caf\xc3\xa9 \r"},
     };
     for (const Case& c : cases) {

@@ -70,7 +70,10 @@ TEST(SourceTextOfSample, TellsShiftJisMacRomanAndLatin1Apart) {
         // Latin-1: "café crème", and German whose accented letters all pair
         // up with the next byte: "Die Größe von Köln."
         {"Latin-1 accents", "caf\xe9 cr\xe8me", QM_SOURCE_TEXT_LATIN1},
-        {"Latin-1 that reads as pairs", "Die Gr\xf6\xdf" "e von K\xf6ln.", QM_SOURCE_TEXT_LATIN1},
+        {"Latin-1 that reads as pairs",
+         "Die Gr\xf6\xdf"
+         "e von K\xf6ln.",
+         QM_SOURCE_TEXT_LATIN1},
         // Shift-JIS that cannot be: a lead byte before a control code.
         {"broken pair", "\x82\xa0\x82\r", QM_SOURCE_TEXT_MAC_ROMAN},
         // Half-width katakana alone read better as Western punctuation.
@@ -120,8 +123,8 @@ class SampleDocumentText : public testing::Test {
 protected:
     std::string Write(const std::string& name, const Bytes& bytes) {
         const std::string path = folder_.File(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     [[nodiscard]] int32_t Sample(const char* path, Bytes& sample, size_t max_text = drovix::kSampleTextBytes) {
@@ -169,20 +172,18 @@ TEST_F(SampleDocumentText, RefusesWhatRecognitionRefuses) {
     Bytes sample;
     EXPECT_EQ(Sample(folder_.File("missing.cwk").c_str(), sample), QM_ERR_FILE_NOT_FOUND);
     EXPECT_EQ(Sample(nullptr, sample), QM_ERR_CANT_DETECT_FILE);
-    EXPECT_EQ(Sample(Write("short.cwk", {6, 0, 0, 0, 'B', 'O', 'B'}).c_str(), sample),
-              QM_ERR_CANT_DETECT_FILE);
+    EXPECT_EQ(Sample(Write("short.cwk", {6, 0, 0, 0, 'B', 'O', 'B'}).c_str(), sample), QM_ERR_CANT_DETECT_FILE);
     EXPECT_EQ(Sample(Write("other.cwk", Bytes{6, 0, 0, 0, 'B', 'O', 'B', 'X'}).c_str(), sample),
               QM_ERR_CANT_DETECT_FILE);
-    EXPECT_EQ(Sample(Write("bare.cwk", {6, 0, 0, 0, 'B', 'O', 'B', 'O'}).c_str(), sample),
-              QM_OK);
+    EXPECT_EQ(Sample(Write("bare.cwk", {6, 0, 0, 0, 'B', 'O', 'B', 'O'}).c_str(), sample), QM_OK);
     EXPECT_TRUE(sample.empty());
 }
 
 TEST_F(SampleDocumentText, ACharacterSplitBetweenRunsStillCountsAsOne) {
     // "あいう" with each character's two bytes in different runs.
     awbuilder::Document japanese;
-    japanese.AddTextZone({awbuilder::TextHex("82"), awbuilder::TextHex("a0 82"), awbuilder::TextHex("a2 82"),
-                          awbuilder::TextHex("a4")});
+    japanese.AddTextZone(
+        {awbuilder::TextHex("82"), awbuilder::TextHex("a0 82"), awbuilder::TextHex("a2 82"), awbuilder::TextHex("a4")});
     uint16_t source_text = 0;
     ASSERT_EQ(drovix::SourceTextOfFile(Write("split.cwk", japanese.Build()).c_str(), source_text), QM_OK);
     EXPECT_EQ(source_text, QM_SOURCE_TEXT_SHIFT_JIS);

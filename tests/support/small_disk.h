@@ -59,7 +59,8 @@ private:
         static const char block[4096] = {};
         off_t size = 0;
         for (ssize_t put; (put = ::write(fd, block, sizeof block)) > 0;) size += put;
-        const bool kept = static_cast<off_t>(free_bytes) <= size && ::ftruncate(fd, size - static_cast<off_t>(free_bytes)) == 0;
+        const bool kept =
+            static_cast<off_t>(free_bytes) <= size && ::ftruncate(fd, size - static_cast<off_t>(free_bytes)) == 0;
         ::close(fd);
         return kept;
     }

@@ -10,14 +10,14 @@
 class CPaintManagerUI;
 
 class IDialogBuilderCallback {
-public:
+ public:
   virtual ~IDialogBuilderCallback() = default;
   // A control for an element name the toolkit does not know, or nullptr to skip the element.
   virtual CControlUI* MakeCustomControl(std::wstring_view className) = 0;
 };
 
 class CDialogBuilder {
-public:
+ public:
   // Reads `layoutFile` and builds its tree; the root <Window> element's attributes go to
   // `manager` when one is given. Returns the root control (the caller owns it) or nullptr
   // when the file is missing or not a well-formed layout.

@@ -46,8 +46,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   CControlUI::DoEvent(event);
 }
@@ -95,7 +94,8 @@ void COptionUI::Selected(bool selected) {
 }
 
 void COptionUI::DeselectGroupSiblings(CControlUI* node) {
-  if (auto* option = dynamic_cast<COptionUI*>(node); option != nullptr && option != this && option->m_group == m_group) {
+  if (auto* option = dynamic_cast<COptionUI*>(node);
+      option != nullptr && option != this && option->m_group == m_group) {
     option->Selected(false);
   }
   if (CContainerUI* container = node->AsContainer()) {

@@ -5,7 +5,7 @@
 #include "toolkit/core/control.h"
 
 class CButtonUI : public CControlUI {
-public:
+ public:
   CButtonUI() { m_textAlign = kAlignCenter | kAlignVCenter; }
   std::wstring_view GetClass() const override { return L"ButtonUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
@@ -17,7 +17,7 @@ public:
   // or looks disabled.
   void Click();
 
-protected:
+ protected:
   // What a completed click does; buttons notify "click".
   virtual void Activate(UiPoint pt);
   void PaintBackground(IUiRenderer& renderer) override;
@@ -30,7 +30,7 @@ protected:
 };
 
 class COptionUI : public CButtonUI {
-public:
+ public:
   COptionUI() { m_textAlign = kAlignLeft | kAlignVCenter; }
   std::wstring_view GetClass() const override { return L"OptionUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
@@ -39,11 +39,11 @@ public:
   // Notifies "selectchanged" when the state changes and the option is in a window.
   void Selected(bool selected);
 
-protected:
+ protected:
   void Activate(UiPoint pt) override;
   void PaintText(IUiRenderer& renderer) override;
 
-private:
+ private:
   void DeselectGroupSiblings(CControlUI* node);
 
   std::wstring m_group;

@@ -16,9 +16,7 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
       m_hot = event.type == UiEventType::MouseEnter;
       Invalidate();
       return;
-    case UiEventType::ButtonDown:
-      m_pushed = IsEnabled();
-      return;
+    case UiEventType::ButtonDown: m_pushed = IsEnabled(); return;
     case UiEventType::ButtonUp:
       if (m_pushed && IsEnabled() && GetPos().Contains(event.ptMouse) && m_manager != nullptr) {
         m_manager->SendNotify(this, L"itemselect");
@@ -26,8 +24,7 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
       }
       m_pushed = false;
       return;
-    default:
-      CControlUI::DoEvent(event);
+    default: CControlUI::DoEvent(event);
   }
 }
 
@@ -92,8 +89,14 @@ void CComboUI::DoEvent(TEventUI& event) {
     return;
   }
   if (event.type == UiEventType::KeyDown && IsEnabled()) {
-    if (event.wParam == VK_UP) { SelectItem(m_curSel - 1); return; }
-    if (event.wParam == VK_DOWN) { SelectItem(m_curSel + 1); return; }
+    if (event.wParam == VK_UP) {
+      SelectItem(m_curSel - 1);
+      return;
+    }
+    if (event.wParam == VK_DOWN) {
+      SelectItem(m_curSel + 1);
+      return;
+    }
   }
   CContainerUI::DoEvent(event);
 }

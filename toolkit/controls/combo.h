@@ -7,24 +7,27 @@
 // An item: of a combo, or of a pop-up menu. Clicked in a menu it raises
 // "itemselect" and then "itemclick", so a menu can close itself and still act on the item.
 class CListLabelElementUI : public CControlUI {
-public:
+ public:
   CListLabelElementUI() { m_textPadding = {6, 0, 6, 0}; }
   std::wstring_view GetClass() const override { return L"ListLabelElementUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
   void DoEvent(TEventUI& event) override;
 
-protected:
+ protected:
   void PaintBackground(IUiRenderer& renderer) override;
 
-private:
+ private:
   std::uint32_t m_hotBkColor = 0;
   bool m_hot = false;
   bool m_pushed = false;
 };
 
 class CComboUI : public CContainerUI {
-public:
-  CComboUI() { m_textPadding = {6, 0, 22, 0}; m_bkColor = 0xFFFFFFFFu; }
+ public:
+  CComboUI() {
+    m_textPadding = {6, 0, 22, 0};
+    m_bkColor = 0xFFFFFFFFu;
+  }
   std::wstring_view GetClass() const override { return L"ComboUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 
@@ -45,11 +48,11 @@ public:
   std::uint32_t GetItemHotBkColor() const { return m_itemHotBkColor; }
   int GetItemHeight() const { return m_itemHeight; }
 
-protected:
+ protected:
   bool LooksEnabled() const override { return IsEnabled() && IsMouseEnabled(); }
   void LayoutChildren(const UiRect&) override {}  // the items are shown by the drop-down only
 
-private:
+ private:
   int m_curSel = -1;
   int m_pendingSelect = -1;  // "selected" attribute of an item, applied when the item is added
   int m_itemHeight = 24;

@@ -19,7 +19,8 @@ void CEditUI::SetPasswordMode(bool password) {
 
 void CEditUI::SetMaxChar(int maxChar) {
   m_maxChar = maxChar < 0 ? 0 : maxChar;
-  if (static_cast<int>(m_text.size()) > m_maxChar) CControlUI::SetText(std::wstring_view(m_text).substr(0, static_cast<size_t>(m_maxChar)));
+  if (static_cast<int>(m_text.size()) > m_maxChar)
+    CControlUI::SetText(std::wstring_view(m_text).substr(0, static_cast<size_t>(m_maxChar)));
 }
 
 void CEditUI::SetText(std::wstring_view text) {
@@ -44,5 +45,6 @@ void CEditUI::DoEvent(TEventUI& event) {
 
 void CEditUI::PaintText(IUiRenderer& renderer) {
   std::wstring shown = m_password ? std::wstring(m_text.size(), L'*') : m_text;
-  if (!shown.empty()) renderer.DrawString(GetPos().Deflated(m_textPadding), shown, CurrentTextColor(), m_font, m_textAlign);
+  if (!shown.empty())
+    renderer.DrawString(GetPos().Deflated(m_textPadding), shown, CurrentTextColor(), m_font, m_textAlign);
 }

@@ -5,8 +5,11 @@
 #include "toolkit/core/control.h"
 
 class CEditUI : public CControlUI {
-public:
-  CEditUI() { m_textPadding = {4, 0, 4, 0}; m_bkColor = 0xFFFFFFFFu; }
+ public:
+  CEditUI() {
+    m_textPadding = {4, 0, 4, 0};
+    m_bkColor = 0xFFFFFFFFu;
+  }
   std::wstring_view GetClass() const override { return L"EditUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
   void DoEvent(TEventUI& event) override;
@@ -21,11 +24,11 @@ public:
   void SetMaxChar(int maxChar);
   void SetText(std::wstring_view text) override;
 
-protected:
+ protected:
   void PaintText(IUiRenderer& renderer) override;
   bool LooksEnabled() const override { return IsEnabled() && IsMouseEnabled(); }
 
-private:
+ private:
   int m_maxChar = 255;
   bool m_readOnly = false;
   bool m_password = false;

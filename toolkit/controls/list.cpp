@@ -30,30 +30,26 @@ void CListTextElementUI::DoEvent(TEventUI& event) {
       m_hot = event.type == UiEventType::MouseEnter;
       Invalidate();
       return;
-    case UiEventType::ButtonDown:
-      list->SelectItem(list->GetItemIndex(this));
-      return;
+    case UiEventType::ButtonDown: list->SelectItem(list->GetItemIndex(this)); return;
     case UiEventType::DoubleClick:
       list->SelectItem(list->GetItemIndex(this));
       list->ActivateRow(this, event.ptMouse);
       return;
-    case UiEventType::RightClick:
-      list->SelectItem(list->GetItemIndex(this));
-      break;
-    default:
-      break;
+    case UiEventType::RightClick: list->SelectItem(list->GetItemIndex(this)); break;
+    default: break;
   }
   list->DoEvent(event);
 }
 
 void CListTextElementUI::PaintRow(IUiRenderer& renderer, CListUI& list, int index, bool selected) {
   const UiRect& pos = GetPos();
-  std::uint32_t bk = selected ? list.m_itemSelectedBkColor
-                     : m_hot ? list.m_itemHotBkColor
+  std::uint32_t bk = selected                                                 ? list.m_itemSelectedBkColor
+                     : m_hot                                                  ? list.m_itemHotBkColor
                      : (index % 2 == 1 && (list.m_itemAltBkColor >> 24) != 0) ? list.m_itemAltBkColor
                                                                               : list.m_itemBkColor;
   if ((bk >> 24) != 0) renderer.FillRect(pos, bk);
-  if ((list.m_lineColor >> 24) != 0) renderer.FillRect({pos.left, pos.bottom - 1, pos.right, pos.bottom}, list.m_lineColor);
+  if ((list.m_lineColor >> 24) != 0)
+    renderer.FillRect({pos.left, pos.bottom - 1, pos.right, pos.bottom}, list.m_lineColor);
   CListHeaderUI* header = list.GetHeader();
   if (header == nullptr || list.GetTextCallback() == nullptr) return;
   for (int column = 0; column < header->GetCount(); ++column) {
@@ -124,7 +120,8 @@ bool CListUI::SelectItem(int index) {
   int old = m_curSel;
   m_curSel = index;
   Invalidate();
-  if (m_manager != nullptr) m_manager->SendNotify(this, L"itemselect", static_cast<WPARAM>(index), static_cast<LPARAM>(old));
+  if (m_manager != nullptr)
+    m_manager->SendNotify(this, L"itemselect", static_cast<WPARAM>(index), static_cast<LPARAM>(old));
   return true;
 }
 
@@ -154,9 +151,7 @@ void CListUI::ActivateRow(CControlUI* row, UiPoint pt) {
 
 void CListUI::DoEvent(TEventUI& event) {
   switch (event.type) {
-    case UiEventType::ScrollWheel:
-      ScrollBy(event.wParam != 0 ? -3 * m_itemHeight : 3 * m_itemHeight);
-      return;
+    case UiEventType::ScrollWheel: ScrollBy(event.wParam != 0 ? -3 * m_itemHeight : 3 * m_itemHeight); return;
     case UiEventType::RightClick:
       if (m_manager != nullptr) {
         TNotifyUI msg;
@@ -171,10 +166,10 @@ void CListUI::DoEvent(TEventUI& event) {
       else if (event.wParam == VK_DOWN) SelectItem(m_curSel + 1);
       else if (event.wParam == VK_HOME) SelectItem(0);
       else if (event.wParam == VK_END) SelectItem(GetCount() - 1);
-      else if (event.wParam == VK_RETURN && GetItemAt(m_curSel) != nullptr) ActivateRow(GetItemAt(m_curSel), event.ptMouse);
+      else if (event.wParam == VK_RETURN && GetItemAt(m_curSel) != nullptr)
+        ActivateRow(GetItemAt(m_curSel), event.ptMouse);
       return;
-    default:
-      break;
+    default: break;
   }
   CVerticalLayoutUI::DoEvent(event);
 }

@@ -8,7 +8,7 @@
 class CListUI;
 
 class IListCallbackUI {
-public:
+ public:
   virtual ~IListCallbackUI() = default;
   // The text of one cell; it must stay valid until the next request for that row.
   virtual const wchar_t* GetItemText(CControlUI* element, int row, int column) = 0;
@@ -16,32 +16,32 @@ public:
 
 // A column caption; a click notifies "headerclick".
 class CListHeaderItemUI : public CButtonUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"ListHeaderItemUI"; }
 
-protected:
+ protected:
   void Activate(UiPoint pt) override;
 };
 
 class CListHeaderUI : public CHorizontalLayoutUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"ListHeaderUI"; }
 };
 
 class CListTextElementUI : public CControlUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"ListTextElementUI"; }
   void DoEvent(TEventUI& event) override;
   CControlUI* FocusTarget() override;
   // Paints the cells of row `index` in the columns of the list's header.
   void PaintRow(IUiRenderer& renderer, CListUI& list, int index, bool selected);
 
-private:
+ private:
   bool m_hot = false;
 };
 
 class CListUI : public CVerticalLayoutUI {
-public:
+ public:
   CListUI();
   std::wstring_view GetClass() const override { return L"ListUI"; }
   void SetAttribute(std::wstring_view name, std::wstring_view value) override;
@@ -71,7 +71,7 @@ public:
 
   int GetItemHeight() const { return m_itemHeight; }
 
-private:
+ private:
   friend class CListTextElementUI;
   void ActivateRow(CControlUI* row, UiPoint pt);
   void ScrollBy(int pixels);

@@ -8,7 +8,7 @@
 #include "toolkit/core/control.h"
 
 class CContainerUI : public CControlUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"ContainerUI"; }
   CContainerUI* AsContainer() override { return this; }
 
@@ -33,7 +33,7 @@ public:
   CControlUI* FindControlByName(std::wstring_view name) override;
   void DoPaint(IUiRenderer& renderer) override;
 
-protected:
+ protected:
   // Lays the children out in the area inside the inset; the plain container stacks them all on it.
   virtual void LayoutChildren(const UiRect& area);
   void LayoutAlongAxis(const UiRect& area, bool vertical);
@@ -46,17 +46,17 @@ protected:
 };
 
 class CVerticalLayoutUI : public CContainerUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"VerticalLayoutUI"; }
 
-protected:
+ protected:
   void LayoutChildren(const UiRect& area) override { LayoutAlongAxis(area, true); }
 };
 
 class CHorizontalLayoutUI : public CContainerUI {
-public:
+ public:
   std::wstring_view GetClass() const override { return L"HorizontalLayoutUI"; }
 
-protected:
+ protected:
   void LayoutChildren(const UiRect& area) override { LayoutAlongAxis(area, false); }
 };

@@ -15,7 +15,7 @@ class CPaintManagerUI;
 class CContainerUI;
 
 class CControlUI {
-public:
+ public:
   CControlUI() = default;
   virtual ~CControlUI() = default;
   CControlUI(const CControlUI&) = delete;
@@ -78,7 +78,7 @@ public:
   virtual void DoPaint(IUiRenderer& renderer);
   void Invalidate();
 
-protected:
+ protected:
   virtual void PaintBackground(IUiRenderer& renderer);
   virtual void PaintText(IUiRenderer& renderer);
   void PaintBorder(IUiRenderer& renderer);

@@ -18,14 +18,14 @@ enum UiTextAlign : unsigned {
 };
 
 class IUiRenderer {
-public:
+ public:
   virtual ~IUiRenderer() = default;
   virtual void FillRect(const UiRect& rect, std::uint32_t argb) = 0;
   virtual void DrawBorder(const UiRect& rect, std::uint32_t argb, int width) = 0;
   virtual void FillEllipse(const UiRect& rect, std::uint32_t argb) = 0;
   // fontIndex is an index into the paint manager's fonts; -1 is the default font.
   virtual void DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex,
-                        unsigned align) = 0;
+                          unsigned align) = 0;
   virtual void PushClip(const UiRect& rect) = 0;
   virtual void PopClip() = 0;
 };

@@ -14,8 +14,8 @@ bool UiEqualsNoCase(std::wstring_view a, std::wstring_view b);
 // and returns false, so a bad attribute keeps the control's default.
 bool UiParseInt(std::wstring_view text, int& out);
 bool UiParseBool(std::wstring_view text, bool& out);
-bool UiParseRect(std::wstring_view text, UiRect& out);  // "l,t,r,b"
-bool UiParseSize(std::wstring_view text, UiSize& out);  // "cx,cy"
+bool UiParseRect(std::wstring_view text, UiRect& out);          // "l,t,r,b"
+bool UiParseSize(std::wstring_view text, UiSize& out);          // "cx,cy"
 bool UiParseColor(std::wstring_view text, std::uint32_t& out);  // "#AARRGGBB", "#RRGGBB", "0xAARRGGBB"
 
 std::wstring UiWideFromUtf8(std::string_view utf8);

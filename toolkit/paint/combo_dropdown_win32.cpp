@@ -37,17 +37,15 @@ int DropDownWidth(const CPaintManagerUI& manager, CComboUI& combo) {
 
 // The pop-up list of a combo: one button per item; a click selects and closes.
 class ComboDropDownWnd : public CWindowWnd, public INotifyUI {
-public:
+ public:
   ComboDropDownWnd(CPaintManagerUI& owner, CComboUI& combo) : m_owner(owner), m_combo(combo) {}
 
-protected:
+ protected:
   const wchar_t* QueryClassName() const override { return L"ComboDropDownUI"; }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case WM_CREATE:
-        BuildItems();
-        return 0;
+      case WM_CREATE: BuildItems(); return 0;
       case WM_KILLFOCUS:
         if (reinterpret_cast<HWND>(wParam) != m_hWnd) Close();
         return 0;
@@ -74,7 +72,7 @@ protected:
     m_combo.SelectItem(index);
   }
 
-private:
+ private:
   void BuildItems() {
     m_pm.Init(m_hWnd);
     for (int i = 0; i < m_owner.GetFontCount(); ++i) m_pm.AddFont(m_owner.GetFontInfo(i), false);
@@ -121,8 +119,8 @@ HWND UiOpenComboDropDown(CPaintManagerUI& manager, CComboUI& combo) {
 
   auto* dropDown = new ComboDropDownWnd(manager, combo);
   HWND owner = GetAncestor(manager.GetPaintWindow(), GA_ROOT);
-  HWND window = dropDown->Create(owner, L"", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, corner.x, corner.y,
-                                 width, height);
+  HWND window =
+      dropDown->Create(owner, L"", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, corner.x, corner.y, width, height);
   if (window == nullptr) {
     delete dropDown;
     return nullptr;

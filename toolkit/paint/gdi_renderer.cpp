@@ -8,9 +8,7 @@
 
 namespace {
 
-COLORREF ToColorRef(std::uint32_t argb) {
-  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
+COLORREF ToColorRef(std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
 int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -31,7 +29,7 @@ bool IsFaceInstalled(const std::wstring& face) {
 
 // Faces that cover Chinese and Japanese on Windows and under Wine; the default
 // face of a bare Wine prefix shows boxes for both.
-const wchar_t* const kCjkFaces[] = {L"Microsoft YaHei", L"Meiryo", L"MS UI Gothic", L"SimSun",
+const wchar_t* const kCjkFaces[] = {L"Microsoft YaHei",     L"Meiryo",   L"MS UI Gothic", L"SimSun",
                                     L"WenQuanYi Micro Hei", L"IPAGothic"};
 
 std::wstring ChooseFace(const std::wstring& faces) {
@@ -119,7 +117,8 @@ void GdiRenderer::FillEllipse(const UiRect& rect, std::uint32_t argb) {
   DeleteObject(brush);
 }
 
-void GdiRenderer::DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex, unsigned align) {
+void GdiRenderer::DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex,
+                             unsigned align) {
   if (text.empty() || rect.IsEmpty()) return;
   RECT r{rect.left, rect.top, rect.right, rect.bottom};
   UINT format = DT_NOPREFIX;

@@ -9,7 +9,7 @@
 class CPaintManagerUI;
 
 class GdiRenderer : public IUiRenderer {
-public:
+ public:
   GdiRenderer(HDC dc, const CPaintManagerUI& manager);
   ~GdiRenderer() override;
   GdiRenderer(const GdiRenderer&) = delete;
@@ -18,11 +18,12 @@ public:
   void FillRect(const UiRect& rect, std::uint32_t argb) override;
   void DrawBorder(const UiRect& rect, std::uint32_t argb, int width) override;
   void FillEllipse(const UiRect& rect, std::uint32_t argb) override;
-  void DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex, unsigned align) override;
+  void DrawString(const UiRect& rect, std::wstring_view text, std::uint32_t argb, int fontIndex,
+                  unsigned align) override;
   void PushClip(const UiRect& rect) override;
   void PopClip() override;
 
-private:
+ private:
   HFONT FontFor(int fontIndex);
 
   HDC m_dc;

@@ -33,8 +33,7 @@ LRESULT CALLBACK NativeEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(original, hwnd, message, wParam, lParam);
 }

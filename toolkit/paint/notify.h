@@ -19,7 +19,7 @@ struct TNotifyUI {
 };
 
 class INotifyUI {
-public:
+ public:
   virtual ~INotifyUI() = default;
   virtual void HandleNotify(TNotifyUI& msg) = 0;
 };

@@ -282,28 +282,20 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
       UiCaptureMouse(m_window, true);
       OnDoubleClick(pt);
       return true;
-    case WM_RBUTTONDOWN:
-      OnRightClick(pt);
-      return true;
+    case WM_RBUTTONDOWN: OnRightClick(pt); return true;
     case WM_MOUSEWHEEL: {
       UiPoint client = UiScreenToClient(m_window, pt);
       OnWheel(client, static_cast<short>((wParam >> 16) & 0xFFFF) > 0);
       return true;
     }
-    case WM_KEYDOWN:
-      OnKey(UiEventType::KeyDown, wParam);
-      return true;
-    case WM_CHAR:
-      OnKey(UiEventType::Char, wParam);
-      return true;
-    case kAsyncNotifyMessage:
-      DeliverQueuedNotifications();
-      return true;
+    case WM_KEYDOWN: OnKey(UiEventType::KeyDown, wParam); return true;
+    case WM_CHAR: OnKey(UiEventType::Char, wParam); return true;
+    case kAsyncNotifyMessage: DeliverQueuedNotifications(); return true;
     case kEndNativeEditMessage:
       // Only from the edit window still open: one closed for the next edit asks too, after it is gone.
-      if (m_nativeEditFor != nullptr && reinterpret_cast<HWND>(wParam) == m_nativeEdit) CloseNativeParts(m_nativeEditFor, true);
+      if (m_nativeEditFor != nullptr && reinterpret_cast<HWND>(wParam) == m_nativeEdit)
+        CloseNativeParts(m_nativeEditFor, true);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -26,7 +26,7 @@ struct UiFontInfo {
 };
 
 class CPaintManagerUI {
-public:
+ public:
   CPaintManagerUI();
   ~CPaintManagerUI();
   CPaintManagerUI(const CPaintManagerUI&) = delete;
@@ -60,8 +60,7 @@ public:
   void RemoveNotifier(INotifyUI* receiver);
   // Synchronous delivery, or through the window's message loop when async.
   void SendNotify(TNotifyUI& msg, bool async = false);
-  void SendNotify(CControlUI* sender, std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0,
-                  bool async = false);
+  void SendNotify(CControlUI* sender, std::wstring_view type, WPARAM wParam = 0, LPARAM lParam = 0, bool async = false);
 
   CControlUI* FindControl(UiPoint pt) const;
   CControlUI* FindControl(std::wstring_view name) const;
@@ -109,7 +108,7 @@ public:
   // Posted by a native edit window (wParam) when typing ends.
   static constexpr UINT kEndNativeEditMessage = WM_APP + 0x3A2;
 
-private:
+ private:
   void OnMouseMove(UiPoint pt);
   void OnButtonDown(UiPoint pt);
   void OnButtonUp(UiPoint pt);

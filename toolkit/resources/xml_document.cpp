@@ -12,7 +12,7 @@ const std::wstring* XmlElement::Attribute(std::wstring_view key) const {
 namespace {
 
 class XmlReader {
-public:
+ public:
   explicit XmlReader(std::string_view text) : m_text(text) {}
 
   std::unique_ptr<XmlElement> ReadDocument() {
@@ -23,7 +23,7 @@ public:
     return root;
   }
 
-private:
+ private:
   static constexpr int kMaxDepth = 64;
 
   bool AtEnd() const { return m_pos >= m_text.size(); }
@@ -81,8 +81,10 @@ private:
         std::string_view digits = entity.substr(hex ? 2 : 1);
         if (digits.empty() || digits.size() > 6) return false;
         for (char c : digits) {
-          int d = (c >= '0' && c <= '9') ? c - '0' : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+          int d = (c >= '0' && c <= '9')          ? c - '0'
+                  : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                  : (hex && c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                  : -1;
           if (d < 0) return false;
           code = code * (hex ? 16 : 10) + static_cast<unsigned long>(d);
         }

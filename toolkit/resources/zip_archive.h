@@ -8,7 +8,7 @@
 #include <vector>
 
 class ZipArchive {
-public:
+ public:
   // Reads the directory of the archive at `path` (UTF-8 on POSIX, converted on Windows).
   // Returns false when the file is missing or its directory cannot be read.
   [[nodiscard]] bool Open(const std::wstring& path);
@@ -16,7 +16,7 @@ public:
   // The contents of the entry named `name` (exact, or ignoring case when no exact match).
   [[nodiscard]] bool Read(std::wstring_view name, std::vector<std::uint8_t>& out) const;
 
-private:
+ private:
   struct Entry {
     std::wstring name;
     std::uint16_t method = 0;

@@ -10,7 +10,7 @@
 #include "toolkit/core/ui_platform.h"
 
 class CWindowWnd {
-public:
+ public:
   CWindowWnd() = default;
   virtual ~CWindowWnd();
   CWindowWnd(const CWindowWnd&) = delete;
@@ -52,7 +52,7 @@ public:
   // Moves the window without resizing, reordering or activating it.
   void MoveTo(int x, int y);
 
-protected:
+ protected:
   virtual const wchar_t* QueryClassName() const = 0;
   virtual UINT GetClassStyle() const { return 0; }
   // The default processing of the window system.
@@ -62,7 +62,7 @@ protected:
 
   HWND m_hWnd = nullptr;
 
-private:
+ private:
   friend struct UiWindowAccess;
 };
 

@@ -95,7 +95,8 @@ void CWindowWnd::SetIcon(UINT resourceId) {
   // Called before Create as well: the icon then goes into the window class.
   g_iconId = resourceId;
   if (m_hWnd == nullptr) return;
-  auto big = reinterpret_cast<LPARAM>(LoadImageW(Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  auto big =
+      reinterpret_cast<LPARAM>(LoadImageW(Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
   auto small = reinterpret_cast<LPARAM>(LoadImageW(Instance(), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, 16, 16, 0));
   ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, big);
   ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, small);
@@ -105,7 +106,9 @@ LRESULT CWindowWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessageW(m_hWnd, message, wParam, lParam);
 }
 
-void CWindowWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { ::PostMessageW(m_hWnd, message, wParam, lParam); }
+void CWindowWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  ::PostMessageW(m_hWnd, message, wParam, lParam);
+}
 
 void CWindowWnd::RemoveCaptionStyle() {
   // Without the maximise box a double click on the caption strip maximises nothing.

@@ -43,9 +43,9 @@ static_assert(sizeof(Utf8Code) == 4);
 
 extern const Utf8Code kRepertoireUtf8[];  // index -> the character in UTF-8
 
-extern const uint16_t kLatin1Bytes[256];     // byte -> index
-extern const uint16_t kMacintoshBytes[256];  // byte -> index
-extern const uint16_t kWindows31jBytes[256]; // byte -> index, kLeadByte or kUndefinedByte
+extern const uint16_t kLatin1Bytes[256];      // byte -> index
+extern const uint16_t kMacintoshBytes[256];   // byte -> index
+extern const uint16_t kWindows31jBytes[256];  // byte -> index, kLeadByte or kUndefinedByte
 extern const uint16_t kWindows31jPairs[256 - kFirstLeadByte][kTrailCount];  // index or kUndefinedByte
 
 // How a target writes one character. length 0: the target cannot hold it.

@@ -105,7 +105,8 @@ int32_t QM_CALL CdrEncodingId(const char* source_name, int32_t) {
 void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id) {
     pending_input = PendingInput{};
     if (scratch == nullptr || length < 0 || (bytes == nullptr && length > 0)) return;
-    if (encoding_id < static_cast<int32_t>(SourceSet::Latin1) || encoding_id > static_cast<int32_t>(SourceSet::Macintosh))
+    if (encoding_id < static_cast<int32_t>(SourceSet::Latin1) ||
+        encoding_id > static_cast<int32_t>(SourceSet::Macintosh))
         return;
     // The conversion follows right away, so the bytes are read where they
     // stand rather than copied into the scratch block first.
@@ -125,8 +126,8 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
                         record.start_of_output && input.length > 0};
     int32_t count = 0;
     int32_t substituted = 0;
-    if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count,
-                      substituted, nullptr))
+    if (!ConvertPiece(piece, input.bytes, input.length, state->output.data, state->output_capacity, count, substituted,
+                      nullptr))
         return QM_ERR_LENGTH_OVER;
     state->output_count = count;
     substituted_characters += static_cast<uint32_t>(substituted);

@@ -14,20 +14,10 @@ struct CodeName {
 
 const CodeName kCodeNames[] = {
     {0, "ISO-8859-1"},  // the filter's source text codes: any but 2000 is Latin-1
-    {2000, "WINDOWS31J"},
-    {932, "WINDOWS31J"},
-    {10000, "MACINTOSH"},
-    {28591, "ISO-8859-1"},
-    {65001, "UTF-8"},
-    {1200, "UTF-16"},
-    {12000, "ISO-10646-UCS-4"},
-    {936, "ChineseGBK"},
-    {54936, "GB18030"},
-    {950, "ChineseBIG5"},
-    {51949, "KoreanKSC"},
-    {20932, "EUC-JP"},
-    {51932, "EUC-JP-FIX"},
-    {50220, "ISO-2022-JP"},
+    {2000, "WINDOWS31J"},  {932, "WINDOWS31J"},    {10000, "MACINTOSH"},       {28591, "ISO-8859-1"},
+    {65001, "UTF-8"},      {1200, "UTF-16"},       {12000, "ISO-10646-UCS-4"}, {936, "ChineseGBK"},
+    {54936, "GB18030"},    {950, "ChineseBIG5"},   {51949, "KoreanKSC"},       {20932, "EUC-JP"},
+    {51932, "EUC-JP-FIX"}, {50220, "ISO-2022-JP"},
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ enum class SourceSet : int32_t { Latin1 = 0, Windows31j = 1, Macintosh = 2 };
 
 // How a target writes its characters.
 enum class TargetForm : uint8_t {
-    Ucs2,   // 2-byte units; every source character is in the BMP, so UTF-16 is the same
-    Ucs4,   // 4-byte units
+    Ucs2,  // 2-byte units; every source character is in the BMP, so UTF-16 is the same
+    Ucs4,  // 4-byte units
     Utf8,
     Table,  // the generated codes, with escape sequences for the ISO-2022 targets
 };

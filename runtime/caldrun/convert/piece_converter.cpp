@@ -118,8 +118,8 @@ private:
 
 }  // namespace
 
-bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output,
-                  int32_t capacity, int32_t& count, int32_t& substituted, CutPoints* cuts) {
+bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t length, char* output, int32_t capacity,
+                  int32_t& count, int32_t& substituted, CutPoints* cuts) {
     // UTF-8 holds every character and has no mark, so nothing is substituted.
     if (cuts == nullptr && settings.target->form == TargetForm::Utf8) {
         substituted = 0;

@@ -37,12 +37,9 @@ namespace caldrun::convert {
 [[nodiscard]] inline uint16_t DecodeNext(SourceSet set, const uint8_t* bytes, int32_t length, int32_t& position) {
     uint8_t first = bytes[position++];
     switch (set) {
-        case SourceSet::Latin1:
-            return kLatin1Bytes[first];
-        case SourceSet::Macintosh:
-            return kMacintoshBytes[first];
-        case SourceSet::Windows31j:
-            break;
+        case SourceSet::Latin1: return kLatin1Bytes[first];
+        case SourceSet::Macintosh: return kMacintoshBytes[first];
+        case SourceSet::Windows31j: break;
     }
     uint16_t single = kWindows31jBytes[first];
     if (single != kLeadByte) return single;

@@ -84,13 +84,14 @@ template <SourceSet kSource>
             tables.codes[byte] = CodeOf(indexes[byte]);
             if (byte < 0x80) continue;
             const uint16_t code_point = kRepertoire[WrittenIndex(indexes[byte])];
-            latin1[byte - 0x80] = code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
+            latin1[byte - 0x80] =
+                code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
             if (code_point != byte) tables.high_bytes_are_latin1 = false;
         }
         for (int row = 0; row < 8; ++row)
             for (int column = 0; column < 16; ++column)
-                tables.latin1_rows[row][column] = static_cast<uint8_t>(
-                    latin1[16 * row + column] ^ (row > 0 ? latin1[16 * (row - 1) + column] : 0));
+                tables.latin1_rows[row][column] =
+                    static_cast<uint8_t>(latin1[16 * row + column] ^ (row > 0 ? latin1[16 * (row - 1) + column] : 0));
         return tables;
     }();
     return kTables;
@@ -158,8 +159,8 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     const __m256i leads =
         _mm256_sub_epi8(_mm256_set1_epi8(static_cast<char>(0xC2)), _mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65)));
     const __m256i seconds = _mm256_andnot_si256(_mm256_and_si256(is_high, _mm256_set1_epi8(0x40)), bytes);
-    const PairsKept* kept[4] = {&kPairsKept[high & 0xFF], &kPairsKept[high >> 8 & 0xFF],
-                                &kPairsKept[high >> 16 & 0xFF], &kPairsKept[high >> 24]};
+    const PairsKept* kept[4] = {&kPairsKept[high & 0xFF], &kPairsKept[high >> 8 & 0xFF], &kPairsKept[high >> 16 & 0xFF],
+                                &kPairsKept[high >> 24]};
     const auto load = [&](int eighth) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept[eighth]->bytes.data()));
     };
@@ -187,12 +188,13 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
 // every row, each time 16 lower, and joining what the rows give with an
 // exclusive or leaves the rows up to its own, which the rows' form undoes.
 // Sets kNoLatin1 where a high byte's character is none of Latin-1's.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i TranslateToLatin1(__m256i bytes, const SingleByteTables& tables) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i TranslateToLatin1(__m256i bytes,
+                                                                             const SingleByteTables& tables) {
     __m256i place = _mm256_and_si256(bytes, _mm256_set1_epi8(0x7F));
     __m256i latin1 = _mm256_setzero_si256();
     for (int row = 0; row < 8; ++row) {
-        const __m256i table =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.latin1_rows[row].data())));
+        const __m256i table = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.latin1_rows[row].data())));
         latin1 = _mm256_xor_si256(latin1, _mm256_shuffle_epi8(table, place));
         place = _mm256_sub_epi8(place, _mm256_set1_epi8(16));
     }
@@ -208,10 +210,12 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
                                                int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    for (; length - in >= 4 * kShortBlock + kShortBlock && capacity - out >= 4 * kRoomOfShortBlock; in += 4 * kShortBlock) {
+    for (; length - in >= 4 * kShortBlock + kShortBlock && capacity - out >= 4 * kRoomOfShortBlock;
+         in += 4 * kShortBlock) {
         const uint8_t* group = input + in;
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(Load32(group), Load32(group + kShortBlock)),
-                                            _mm256_or_si256(Load32(group + 2 * kShortBlock), Load32(group + 3 * kShortBlock)));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(Load32(group), Load32(group + kShortBlock)),
+                            _mm256_or_si256(Load32(group + 2 * kShortBlock), Load32(group + 3 * kShortBlock)));
         if (_mm256_movemask_epi8(any) == 0) {
             std::memcpy(output + out, group, 4 * kShortBlock);
             out += 4 * kShortBlock;
@@ -247,8 +251,8 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
 // input after the last, since the copies read a block on from where they
 // start.
 template <SourceSet kSource>
-void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
-                             int32_t& position, int32_t& produced) {
+void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
+                             int32_t& produced) {
     const SingleByteTables& tables = TablesOf<kSource>();
     if (!tables.ascii_stays) return;
     int32_t in = position;
@@ -272,8 +276,8 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // character whatever follows it. The table is in rows of first bytes, so
 // that the characters of a row, such as the hiragana, lie together.
 struct Windows31jCodes {
-    bool usable;            // ASCII stays itself, so that an ASCII block may be copied
-    bool lead_bytes_known;  // the lead bytes are those WideMasksOf tests for
+    bool usable;                    // ASCII stays itself, so that an ASCII block may be copied
+    bool lead_bytes_known;          // the lead bytes are those WideMasksOf tests for
     std::array<uint8_t, 256> kind;  // kLeadKind, kTrailKind
     alignas(64) std::array<Utf8Code, 256 * 256> by_two_bytes;
 };
@@ -283,7 +287,9 @@ constexpr uint8_t kTrailKind = 2;
 [[nodiscard]] bool IsLeadByte(uint8_t byte) { return kWindows31jBytes[byte] == kLeadByte; }
 
 // The lead bytes of Windows-31J, for the vector test.
-[[nodiscard]] constexpr bool InLeadRanges(int byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+[[nodiscard]] constexpr bool InLeadRanges(int byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 [[nodiscard]] const Windows31jCodes& CodesOfWindows31j() {
     static const Windows31jCodes* const kCodes = [] {
@@ -292,7 +298,8 @@ constexpr uint8_t kTrailKind = 2;
         codes.lead_bytes_known = true;
         for (int first = 0; first < 256; ++first) {
             const auto byte = static_cast<uint8_t>(first);
-            codes.kind[first] = static_cast<uint8_t>((IsLeadByte(byte) ? kLeadKind : 0) | (CanTrail(byte) ? kTrailKind : 0));
+            codes.kind[first] =
+                static_cast<uint8_t>((IsLeadByte(byte) ? kLeadKind : 0) | (CanTrail(byte) ? kTrailKind : 0));
             if (IsLeadByte(byte) != InLeadRanges(first)) codes.lead_bytes_known = false;
             for (int second = 0; second < 256; ++second) {
                 // Decoding the two bytes as the general converter does gives
@@ -416,8 +423,8 @@ template <bool kWide>
     produced = out;
 }
 
-void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length,
-                                  uint8_t* output, int32_t capacity, int32_t& position, int32_t& produced) {
+void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
+                                  int32_t capacity, int32_t& position, int32_t& produced) {
     ConvertWindows31jBlocksWith<false>(codes, input, length, output, capacity, position, produced);
 }
 
@@ -426,14 +433,14 @@ void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* i
 // processor's one instruction for clearing the lowest bit halves that wait.
 // Such processors also have AVX2 for the masks.
 [[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
-                                                       int32_t length, uint8_t* output, int32_t capacity,
-                                                       int32_t& position, int32_t& produced) {
+                                                        int32_t length, uint8_t* output, int32_t capacity,
+                                                        int32_t& position, int32_t& produced) {
     ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
 }
 #endif
 
-void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
-                             int32_t& position, int32_t& produced) {
+void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
+                             int32_t& produced) {
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
@@ -448,8 +455,7 @@ void ConvertBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_
                    int32_t& produced) {
     if constexpr (kSource == SourceSet::Windows31j)
         ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
-    else
-        ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
+    else ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
 }
 
 template <SourceSet kSource>

@@ -209,7 +209,6 @@ CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
     return file;
 }
 
-
 int32_t QM_CALL CdrFlushFile(CdrFile file) {
     if (file == nullptr) return os::LastError();
     if (file->writing) (void)FlushWrites(*file);

@@ -111,7 +111,8 @@ void CloseFile(FileHandle file) { ::close(static_cast<int>(file)); }
 void DeleteFileAt(const char* path) { ::unlink(path); }
 
 bool SameFile(const char* first, const char* second) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 

@@ -71,9 +71,9 @@ CreateOutcome CreateVanishingFile(const char* folder, const char* name, FileHand
     *file = kNoFile;
     if (!JoinIntoPathField(alias_field, folder, name, nullptr)) return CreateOutcome::Failed;
     // Readers of the file share deletion, as OpenForReading does.
-    HANDLE handle = CreateFileA(alias_field, GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE handle =
+        CreateFileA(alias_field, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         alias_field[0] = '\0';

@@ -21,9 +21,8 @@ constexpr int kAttempts = 1000;
 
 // Starts from the clock so that a new process does not walk the names an
 // earlier one left behind.
-std::atomic<uint64_t> name_counter{
-    static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-    static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
+std::atomic<uint64_t> name_counter{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                   static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
 
 // Spreads consecutive counter values over the whole name space.
 [[nodiscard]] uint64_t MixBits(uint64_t value) {
@@ -50,13 +49,9 @@ void NextName(char* name) {
         NextName(name);
         if (!caldrun::JoinIntoPathField(buffer, folder, name, nullptr)) return 0;
         switch (os::CreateNewEmptyFile(buffer)) {
-            case os::CreateOutcome::Created:
-                return 1;
-            case os::CreateOutcome::NameTaken:
-                continue;
-            case os::CreateOutcome::Failed:
-                buffer[0] = '\0';
-                return 0;
+            case os::CreateOutcome::Created: return 1;
+            case os::CreateOutcome::NameTaken: continue;
+            case os::CreateOutcome::Failed: buffer[0] = '\0'; return 0;
         }
     }
     buffer[0] = '\0';
@@ -92,11 +87,8 @@ CdrFile QM_CALL CdrOpenTempFile(const char* beside_path, char* alias) {
                 if (CdrFile adopted = caldrun::AdoptFileForWriting(file); adopted != nullptr) return adopted;
                 alias[0] = '\0';
                 return nullptr;
-            case os::CreateOutcome::NameTaken:
-                continue;
-            case os::CreateOutcome::Failed:
-                alias[0] = '\0';
-                return nullptr;
+            case os::CreateOutcome::NameTaken: continue;
+            case os::CreateOutcome::Failed: alias[0] = '\0'; return nullptr;
         }
     }
     alias[0] = '\0';

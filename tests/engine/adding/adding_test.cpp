@@ -20,7 +20,8 @@ using testing::EngineTest;
 class AddingTest : public EngineTest {
 protected:
     AddingTest() {
-        for (const char* name : {"a.cwk", "b.cwk", "sub/c.cwk", "only/plain.txt"}) scratch.Write(std::string("docs/") + name);
+        for (const char* name : {"a.cwk", "b.cwk", "sub/c.cwk", "only/plain.txt"})
+            scratch.Write(std::string("docs/") + name);
         dispatcher.documents["a.cwk"] = {};
         dispatcher.documents["b.cwk"].kind_name = "Apple Works SS";
         dispatcher.documents["c.cwk"] = {};

@@ -125,7 +125,8 @@ TEST(FileList, KeepsItsOrderWhileARunHoldsIt) {
 TEST(FileList, FindsDuplicatesAfterEntriesMoved) {
     FileList files;
     FakeWindow window;
-    for (const wchar_t* name : {L"c.cwk", L"a.cwk", L"b.cwk", L"a.cwk"}) AddFileEntry(files, window, Entry(name, L"d" SEP));
+    for (const wchar_t* name : {L"c.cwk", L"a.cwk", L"b.cwk", L"a.cwk"})
+        AddFileEntry(files, window, Entry(name, L"d" SEP));
     AddFileEntry(files, window, Entry(L"a.cwk", L"e" SEP));
     ASSERT_EQ(files.Count(), 4u) << "one a.cwk per folder";
     auto in = [](const wchar_t* folder) { return [folder](const std::wstring& listed) { return listed == folder; }; };

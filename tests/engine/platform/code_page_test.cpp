@@ -43,8 +43,10 @@ TEST(Utf8, RoundTripsEveryPlane) {
 // Names from old Mac archives are Latin-1 or Mac Roman bytes: read from a
 // listing or the command line, each must name the same file again.
 TEST(FileNameBytes, ComeBackExactlyAsTheFileSystemGaveThem) {
-    for (const char* name : {"caf\xe9.cwk", "caf\xc3\xa9.cwk", "\xc3", "a\xed\xa0\x80" "b", "\xc0\xaf", "\xff\xfe",
-                                   "\xf0\x9f\x98\x80"}) {
+    for (const char* name : {"caf\xe9.cwk", "caf\xc3\xa9.cwk", "\xc3",
+                             "a\xed\xa0\x80"
+                             "b",
+                             "\xc0\xaf", "\xff\xfe", "\xf0\x9f\x98\x80"}) {
         const std::wstring wide = FromSystemCodePage(name);
         EXPECT_EQ(ToFileNameBytes(wide), name);
         EXPECT_FALSE(ToSystemCodePage(wide, 260).has_value() && ToUtf8(wide) != name) << "never a look-alike";

@@ -120,9 +120,7 @@ TEST(EngineFaults, AFullDiskFailsTheDocumentSaysWhyAndKeepsTheOldOutput) {
     if (!disk) GTEST_SKIP() << "no small disk can be mounted here";
     WriteDocument(scratch.path() / "docs" / "large.cwk", TextFor("large", 1));
     WriteDocument(scratch.path() / "docs" / "replaced.cwk", TextFor("replaced", 2));
-    {
-        std::ofstream(disk->PathOf("replaced.txt")) << "the old text";
-    }
+    { std::ofstream(disk->PathOf("replaced.txt")) << "the old text"; }
     CommandLineRun run(scratch, "docs", "disk");
     for (const DocumentResult& result : run.ConvertAll(1)) {
         EXPECT_EQ(result.outcome, DocumentOutcome::Failed);

@@ -100,7 +100,8 @@ TEST_F(SettingsTest, FlagsAreOnOnlyWhenWrittenExactlyTrue) {
         bool on;
     } cases[] = {{"True", true}, {"true", false}, {"TRUE", false}, {"1", false}, {"", false}};
     for (const auto& c : cases) {
-        folder.Write("setting.ini", std::string("[MoreSet]\r\nAddTime=") + c.value + "\r\nLineStatus=" + c.value + "\r\n");
+        folder.Write("setting.ini",
+                     std::string("[MoreSet]\r\nAddTime=") + c.value + "\r\nLineStatus=" + c.value + "\r\n");
         EXPECT_EQ(ReadAddTime(file), c.on) << c.value;
         EXPECT_EQ(ReadLineStatus(file), c.on) << c.value;
     }

@@ -42,8 +42,8 @@ public:
         return 0;
     }
 
-    int32_t GetText(const char* source_path, const char* output_path, const ExtractOptions& options,
-                    OleErrCallback, int32_t source_text_code) override {
+    int32_t GetText(const char* source_path, const char* output_path, const ExtractOptions& options, OleErrCallback,
+                    int32_t source_text_code) override {
         if (before_text) before_text(Resolved(source_path));
         std::lock_guard guard(lock);
         text_calls.push_back({Resolved(source_path), output_path});
@@ -64,8 +64,7 @@ public:
         return QM_ERR_NOT_SUPPORTED;
     }
     // The properties of the documents in `properties`; others are not supported.
-    int32_t GetProperty(const char* source_path, const ExtractOptions& options, DocProperties& out,
-                        int32_t) override {
+    int32_t GetProperty(const char* source_path, const ExtractOptions& options, DocProperties& out, int32_t) override {
         std::lock_guard guard(lock);
         property_calls.push_back(source_path);
         last_options = options;

@@ -71,7 +71,7 @@ public:
 
     std::mutex lock;
     RunSettings settings;
-    std::deque<int> answers;                  // answers to questions, OK when empty
+    std::deque<int> answers;                      // answers to questions, OK when empty
     std::function<void(int text_id)> on_message;  // called before a message is recorded
     std::vector<ShownMessage> messages;
     std::vector<bool> enabled_calls;

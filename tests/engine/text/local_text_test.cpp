@@ -21,9 +21,14 @@ TEST_F(LocalTextTest, LooksUpTheCurrentLanguage) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {kLangEnglish, 234, L"Cancel"},       {kLangJapanese, 234, L"キャンセル"}, {kLangChinese, 234, L"取消"},
-        {kLangEnglish, 166, L"Success!"},     {kLangJapanese, 166, L"変換終了"},   {kLangChinese, 166, L"转换完成"},
-        {kLangChinese, 300, L"x-Quillmark"},  {kLangJapanese, 302, L"doc\\x-Quillmark_jp.doc"},
+        {kLangEnglish, 234, L"Cancel"},
+        {kLangJapanese, 234, L"キャンセル"},
+        {kLangChinese, 234, L"取消"},
+        {kLangEnglish, 166, L"Success!"},
+        {kLangJapanese, 166, L"変換終了"},
+        {kLangChinese, 166, L"转换完成"},
+        {kLangChinese, 300, L"x-Quillmark"},
+        {kLangJapanese, 302, L"doc\\x-Quillmark_jp.doc"},
         {kLangEnglish, 232, L"Open password and Permission password can't be the same,\n please try again."},
         // Nothing chosen yet reads the English table.
         {0, 238, L"Failed!"},

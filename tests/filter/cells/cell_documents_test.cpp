@@ -17,7 +17,8 @@ class CellDocumentTest : public filter_test::FilterTest {
 protected:
     filter_test::Extraction Extract(const Document& document, uint32_t flags = 0,
                                     uint16_t source_text = QM_SOURCE_TEXT_LATIN1) {
-        return ExtractFile(WriteDocument(document), OptionsFor("UTF-8", QM_FLAG_FORM_1 | flags), ReportFor(source_text));
+        return ExtractFile(WriteDocument(document), OptionsFor("UTF-8", QM_FLAG_FORM_1 | flags),
+                           ReportFor(source_text));
     }
 };
 
@@ -84,7 +85,8 @@ TEST_F(CellDocumentTest, JapaneseDatesReadAsJapaneseText) {
     const uint16_t weekday = document.AddCellFormat({9, 0, false, false});
     const double reiwa_first_day = 43586 - 1462;
     document.header.kind = DocumentKind::Spreadsheet;
-    document.AddSpreadsheetZone(Spreadsheet().Set(0, 0, RealCell(reiwa_first_day), era).Set(1, 0, RealCell(0), weekday));
+    document.AddSpreadsheetZone(
+        Spreadsheet().Set(0, 0, RealCell(reiwa_first_day), era).Set(1, 0, RealCell(0), weekday));
     const filter_test::Extraction out = Extract(document, QM_FLAG_NO_QUOTES, QM_SOURCE_TEXT_SHIFT_JIS);
     EXPECT_EQ(out.result, QM_OK);
     EXPECT_EQ(out.text, "令和1年5月1日\n1904年1月1日 金曜日");
@@ -212,7 +214,6 @@ TEST_F(CellDocumentTest, CellsOutliveAStyleSectionThatCannotBeRead) {
     EXPECT_EQ(out.result, QM_OK);
     EXPECT_EQ(out.text, "\"2.5\"");
 }
-
 
 TEST_F(CellDocumentTest, BrokenFrameIsWrittenOnce) {
     Zone frame = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("kept")).Set(0, 1, TextCell("broken")));

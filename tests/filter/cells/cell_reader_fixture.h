@@ -47,7 +47,7 @@ inline size_t StorageStart(const Bytes& data) { return OffsetOf(data, TextBytes(
 
 struct ZoneRead {
     ZoneResult read = -1;  // the reader's result
-    int write = -1;  // the table writer's result
+    int write = -1;        // the table writer's result
     std::string text;
     int stored_cells = 0;
 };

@@ -175,19 +175,26 @@ TEST_F(DatabaseZoneTest, MalformedZonesGiveTheirCodes) {
              d.records = {{0, {CalculatedNumber(1)}}};
          },
          no_damage},
-        {"text past its chunk", QM_ERR_FORMAT, [](Database& d) { d.records = {{0, {RawValue({0, 3, 0x0F, 0xFF})}}}; },
+        {"text past its chunk", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.records = {{0, {RawValue({0, 3, 0x0F, 0xFF})}}};
+         },
          no_damage},
-        {"257 fields", QM_ERR_FORMAT, [](Database& d) { d.fields.assign(257, NamedField("f", awbuilder::FieldType::Number)); },
-         no_damage},
-        {"record list of 32768", QM_ERR_FORMAT, [](Database& d) { d.records.assign(32768, Record{0, {}}); },
+        {"257 fields", QM_ERR_FORMAT,
+         [](Database& d) { d.fields.assign(257, NamedField("f", awbuilder::FieldType::Number)); }, no_damage},
+        {"record list of 32768", QM_ERR_FORMAT,
+         [](Database& d) {
+             d.records.assign(32768, Record{0, {}});
+         },
          no_damage},
         {"no block count", QM_ERR_FORMAT, [](Database& d) { d.block_pairs = 0; }, no_damage},
         {"name of 64 bytes", QM_ERR_NO_MEMORY, [](Database& d) { d.fields = {NamedField(std::string(63, 'n'))}; },
-         [](Bytes& data) { data[OffsetOf(data, Bytes(1, 63)) ] = 64; }},
+         [](Bytes& data) { data[OffsetOf(data, Bytes(1, 63))] = 64; }},
         {"format of a field that is not there", QM_ERR_FORMAT, [](Database& d) { d.fields[0].format = 0x1234; },
-         [](Bytes& data) { data[OffsetOf(data, {0, 0, 0, 0, 0x12, 0x34}) + 1] = 5; }},
-        {"definition size", QM_ERR_FORMAT, [](Database&) {},
-         [](Bytes& data) { data[11] = 100; }},
+         [](Bytes& data) {
+             data[OffsetOf(data, {0, 0, 0, 0, 0x12, 0x34}) + 1] = 5;
+         }},
+        {"definition size", QM_ERR_FORMAT, [](Database&) {}, [](Bytes& data) { data[11] = 100; }},
     };
     for (const Case& c : cases) {
         Database database;

@@ -11,7 +11,10 @@ using SpreadsheetZoneTest = CellReaderTest;
 
 TEST_F(SpreadsheetZoneTest, ReadsEveryCellKindAndFormulaResult) {
     Spreadsheet sheet;
-    sheet.Set(0, 0, SmallIntegerCell(-7)).Set(0, 1, IntegerCell(70000)).Set(0, 2, RealCell(2.5)).Set(0, 3, TextCell("hi"));
+    sheet.Set(0, 0, SmallIntegerCell(-7))
+        .Set(0, 1, IntegerCell(70000))
+        .Set(0, 2, RealCell(2.5))
+        .Set(0, 3, TextCell("hi"));
     sheet.Set(1, 0, BooleanCell(0)).Set(1, 1, BooleanCell(255)).Set(1, 2, ErrorCell(2)).Set(1, 3, ErrorCell(12));
     sheet.Set(2, 0, FormulaCell(SmallIntegerCell(7), {0x11, 0x22, 0x33}))
         .Set(2, 1, FormulaCell(ErrorCell(2)))
@@ -81,7 +84,8 @@ TEST_F(SpreadsheetZoneTest, MalformedStorageIsAFormatError) {
         {"formula result type 4", FormulaCell(RawCell(4, {0, 0})), [](Bytes&) {}},
         {"formula result type 7", FormulaCell(RawCell(7, {0, 0})), [](Bytes&) {}},
         {"formula result past the chunk", FormulaCell(IntegerCell(7)), [](Bytes& b) { b[kFirstCell + 8] = 90; }},
-        {"chunk past row 65535", TextCell("a"), [](Bytes& b) {
+        {"chunk past row 65535", TextCell("a"),
+         [](Bytes& b) {
              Put16At(b, kColumnRecord + 8, 1024);
              Put16At(b, kColumnRecord + 10, 1024);
          }},
@@ -98,7 +102,8 @@ TEST_F(SpreadsheetZoneTest, MalformedStorageIsAFormatError) {
 
 TEST_F(SpreadsheetZoneTest, CellsBeforeAnErrorStay) {
     Bytes data = SpreadsheetZone(Spreadsheet().Set(0, 0, TextCell("kept")).Set(0, 1, TextCell("broken"))).data;
-    data[OffsetOf(data, TextBytes("\x06" "broken"))] = 200;  // runs past the block
+    data[OffsetOf(data, TextBytes("\x06"
+                                  "broken"))] = 200;  // runs past the block
     ZoneRead result = ReadSheet(data);
     EXPECT_EQ(result.read, QM_ERR_FORMAT);
     EXPECT_EQ(result.text, "kept");

@@ -51,7 +51,8 @@ TEST_F(StyleMapTest, AStyleMapBlockTooShortForItsEntriesIsRefused) {
     const Bytes block = StyleBlock(74, 30, {{0, 7}, {1, 9}});
     for (size_t cut : {size_t{1}, size_t{30}, block.size() - 8}) {
         SCOPED_TRACE(cut);
-        EXPECT_EQ(cells::ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size() - cut)), QM_ERR_FORMAT);
+        EXPECT_EQ(cells::ReadStyleMap(context.get(), block.data(), static_cast<int32_t>(block.size() - cut)),
+                  QM_ERR_FORMAT);
     }
     EXPECT_EQ(cells::ReadStyleMap(context.get(), block.data(), 9), QM_ERR_FORMAT);
 }

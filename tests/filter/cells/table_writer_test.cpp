@@ -37,7 +37,8 @@ private:
         cell->kind = kind;
         cell->present = 1;
         CellNode* column_head = &head_;
-        while (column_head->next_column && column_head->next_column->column < column) column_head = column_head->next_column;
+        while (column_head->next_column && column_head->next_column->column < column)
+            column_head = column_head->next_column;
         if (column_head->next_column && column_head->next_column->column == column) {
             CellNode* last = column_head->next_column;
             while (last->next_in_column) last = last->next_in_column;
@@ -95,8 +96,9 @@ Written Write(CellTable& cells, const TableCase& c) {
     ExtractOptions options{};
     options.flags = c.flags;
     options.cell_separator = c.separator;
-    cells::TableToWrite table{c.kind,   cells.head(), c.rows, c.fields.data(), static_cast<int32_t>(c.fields.size()),
-                              c.formats, &options,    c.after_other_table};
+    cells::TableToWrite table{
+        c.kind,   cells.head(),       c.rows, c.fields.data(), static_cast<int32_t>(c.fields.size()), c.formats,
+        &options, c.after_other_table};
     StringSink sink;
     sink.writes_left = c.writes_allowed;
     bool wrote = false;
@@ -116,8 +118,9 @@ TEST(DatabaseTable, WritesHeaderAndRecordsInRows) {
 
 TEST(DatabaseTable, WithoutRecordsGivesTheHeaderOnly) {
     CellTable cells;
-    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 0, .flags = QM_FLAG_NO_QUOTES,
-        .fields = {Field("Name"), Field("Age")}}).text, "Name,Age\n");
+    EXPECT_EQ(
+        Write(cells, {.kind = 3, .rows = 0, .flags = QM_FLAG_NO_QUOTES, .fields = {Field("Name"), Field("Age")}}).text,
+        "Name,Age\n");
 }
 
 TEST(DatabaseTable, FormatsEachColumnByItsField) {
@@ -126,8 +129,11 @@ TEST(DatabaseTable, FormatsEachColumnByItsField) {
     cells.Number(0, 1, 2.5, kCellNumber)->style = 0;
     const uint16_t style_map[] = {0, 1};
     const CellFormat formats[] = {CellFormat{}, CellFormat{{}, 4, 2, 0, 0}};
-    Written out = Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
-        .fields = {Field("A"), Field("B", 1)}, .formats = {true, style_map, 2, formats, 2}});
+    Written out = Write(cells, {.kind = 3,
+                                .rows = 1,
+                                .flags = QM_FLAG_NO_QUOTES,
+                                .fields = {Field("A"), Field("B", 1)},
+                                .formats = {true, style_map, 2, formats, 2}});
     EXPECT_EQ(out.text, "A,B\n2.5,2.50");
 }
 
@@ -136,8 +142,8 @@ TEST(DatabaseTable, WritesOnlyDatabaseCellsOfItsFields) {
     cells.Text(0, 0, "kept", kCellDatabaseText);
     cells.Text(0, 1, "sheet kind", kCellText);
     cells.Text(0, 2, "no field", kCellDatabaseText);
-    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
-        .fields = {Field("A"), Field("B")}}).text, "A,B\nkept");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES, .fields = {Field("A"), Field("B")}}).text,
+              "A,B\nkept");
 }
 
 TEST(DatabaseTable, FieldWithoutNameIsAFormatError) {
@@ -189,10 +195,10 @@ TEST(SpreadsheetTable, TextsDoubleTheirQuotesWhenQuotedAndLoseOnlyCarriageReturn
 TEST(DatabaseTable, FieldNamesDoubleTheirQuotesWhenQuoted) {
     CellTable cells;
     cells.Text(0, 0, "He said \"hi\"", kCellDatabaseText);
-    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1,
-        .fields = {Field("\"Q\"")}}).text, "\"\"\"Q\"\"\"\n\"He said \"\"hi\"\"\"");
-    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES,
-        .fields = {Field("\"Q\"")}}).text, "\"Q\"\nHe said \"hi\"");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .fields = {Field("\"Q\"")}}).text,
+              "\"\"\"Q\"\"\"\n\"He said \"\"hi\"\"\"");
+    EXPECT_EQ(Write(cells, {.kind = 3, .rows = 1, .flags = QM_FLAG_NO_QUOTES, .fields = {Field("\"Q\"")}}).text,
+              "\"Q\"\nHe said \"hi\"");
 }
 
 TEST(SpreadsheetTable, LongRunOfEmptyRowsIsWrittenWhole) {
@@ -220,8 +226,9 @@ TEST(SpreadsheetTable, NumbersAreFormattedByTheirStyle) {
     cells.Number(0, 1, 0.125, kCellReal)->style = 0;
     const uint16_t style_map[] = {0, 1};
     const CellFormat formats[] = {CellFormat{{}, 2, 1, 0, 0}, CellFormat{{}, 1, 2, 0, 0}};
-    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 1,
-        .formats = {true, style_map, 2, formats, 2}}).text, "\"\x5C" "7.00\",\"12.5%\"");
+    EXPECT_EQ(Write(cells, {.kind = 2, .rows = 1, .formats = {true, style_map, 2, formats, 2}}).text,
+              "\"\x5C"
+              "7.00\",\"12.5%\"");
 }
 
 TEST(SpreadsheetTable, SecondTableStartsOnANewLineWhenItWritesAnything) {

@@ -12,9 +12,9 @@ namespace {
 
 using awbuilder::Bytes;
 
-constexpr int kFilterResults[] = {QM_OK,         QM_ERR_NO_MEMORY,      QM_ERR_CANT_OPEN,  QM_ERR_CANT_READ,
-                                  QM_ERR_FORMAT, QM_ERR_NO_TEXT,        QM_ERR_STOPPED_BY_OLE,
-                                  QM_ERR_LENGTH_OVER, QM_ERR_OLE_NOT_SUPPORTED};
+constexpr int kFilterResults[] = {
+    QM_OK,          QM_ERR_NO_MEMORY,      QM_ERR_CANT_OPEN,   QM_ERR_CANT_READ,        QM_ERR_FORMAT,
+    QM_ERR_NO_TEXT, QM_ERR_STOPPED_BY_OLE, QM_ERR_LENGTH_OVER, QM_ERR_OLE_NOT_SUPPORTED};
 
 // A document with a zone of every kind the core reads, and an embedded one.
 Bytes EveryZoneDocument() {
@@ -62,8 +62,8 @@ Bytes CellZoneDocument() {
 std::vector<size_t> SmallWordOffsets(const Bytes& bytes, size_t most) {
     std::vector<size_t> offsets;
     for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
-        const uint32_t word = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
-                              uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const uint32_t word =
+            uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
         if (word != 0 && word <= 0xFFFF) offsets.push_back(at);
     }
     if (offsets.size() <= most) return offsets;
@@ -112,7 +112,8 @@ protected:
     }
 
     // Every prefix up to every_prefix_up_to bytes, and about 150 more spread over the rest.
-    void ExpectPrefixesHandled(const Bytes& bytes, size_t every_prefix_up_to, std::initializer_list<uint32_t> flag_sets) {
+    void ExpectPrefixesHandled(const Bytes& bytes, size_t every_prefix_up_to,
+                               std::initializer_list<uint32_t> flag_sets) {
         const size_t stride = std::max<size_t>(1, bytes.size() / 150);
         for (size_t length = 0; length < bytes.size(); length += length < every_prefix_up_to ? 1 : stride) {
             SCOPED_TRACE(length);
@@ -144,8 +145,9 @@ TEST_F(DamagedInputTest, EveryPrefixAndLengthWordOfACellDocument) {
     const Extraction whole = ExtractFile(WriteDocument(document));
     ASSERT_EQ(whole.result, QM_OK);
     // Sound, it reaches both cell readers, the table writer and the formats.
-    ASSERT_TRUE(whole.text.starts_with("label\r\"Name\",\"Colour\",\"Amount\"\n\"Ann\",\"Green\",\"1,234.50\"\n"
-                                       "\"Bob\",\"Red\"\n\"\",\"frame\"\n\n\"\",\"\",\"\",\"#DIV/0!\""));
+    ASSERT_TRUE(
+        whole.text.starts_with("label\r\"Name\",\"Colour\",\"Amount\"\n\"Ann\",\"Green\",\"1,234.50\"\n"
+                               "\"Bob\",\"Red\"\n\"\",\"frame\"\n\n\"\",\"\",\"\",\"#DIV/0!\""));
     ASSERT_TRUE(whole.text.ends_with("\n\"1.5\""));
     // Every prefix through the database zone's first blocks, then a sample of the rest.
     ExpectPrefixesHandled(document, 2048, {kSkipEmbedded});

@@ -107,7 +107,8 @@ TEST_F(EmbeddedTest, SharedBudgetsCountTheEmbeddedText) {
     ExtractOptions options =
         OptionsFor("UTF-8", QM_FLAG_FORM_1 | QM_FLAG_EXTRACT_EMBEDDED | QM_FLAG_LIMIT_OUTPUT | QM_FLAG_SHARE_BUDGET);
     options.output_limit = 9;  // "outer\r" and part of "inner\r"
-    const Extraction extraction = ExtractFile(WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner")))), options);
+    const Extraction extraction =
+        ExtractFile(WriteDocument(Holding(awbuilder::EmbeddedDocument(Inner("inner")))), options);
     EXPECT_EQ(extraction.result, QM_ERR_LENGTH_OVER);
     EXPECT_EQ(extraction.text, "outer\rinn");
 }

@@ -37,7 +37,8 @@ TEST_F(ExportRulesTest, SourcesThatCannotBeOpenedAreRefused) {
         EXPECT_EQ(GetProperty(source.c_str(), &options, &properties, &report), QM_ERR_FORMAT);
     }
     // An output path too long for the context's field.
-    EXPECT_EQ(GetTextWithErrCallback(document.c_str(), long_path.c_str(), &options, &report, nullptr), QM_ERR_CANT_OPEN);
+    EXPECT_EQ(GetTextWithErrCallback(document.c_str(), long_path.c_str(), &options, &report, nullptr),
+              QM_ERR_CANT_OPEN);
 }
 
 TEST_F(ExportRulesTest, OutputInAMissingFolderGives22AndNoFile) {

@@ -104,7 +104,8 @@ protected:
     // Files left in the scratch folder besides the named ones.
     std::vector<std::string> FilesInFolder() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch_.folder())) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(scratch_.folder()))
+            names.push_back(entry.path().filename().string());
         return names;
     }
 

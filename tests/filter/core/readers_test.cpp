@@ -42,7 +42,9 @@ TEST_F(ReadersTest, OnlyTheFirstPieceWithBytesStartsTheOutput) {
     EXPECT_EQ(WriteText(context.get(), "A", 1, 1), QM_OK);
     EXPECT_EQ(WriteText(context.get(), "B", 1, 1), QM_OK);
     context.CloseOutput();
-    EXPECT_EQ(ReadWholeFile(PathOf("out.txt")), std::string("\xff\xfe" "A\0B\0", 6));
+    EXPECT_EQ(ReadWholeFile(PathOf("out.txt")), std::string("\xff\xfe"
+                                                            "A\0B\0",
+                                                            6));
 }
 
 TEST_F(ReadersTest, WritesPastTheLimitAreCutAndMarked) {

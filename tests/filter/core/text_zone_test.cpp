@@ -31,7 +31,15 @@ struct TextCase {
 
 TEST_F(TextZoneTest, RunsAreMappedAndConverted) {
     const TextCase cases[] = {
-        {"control codes", {Text("A\tB\x0b" "C\x01" "D\x0c" "E\x02" "F\xd0" "G")}, 0, "A B\rC\rD\rE F-G\r"},
+        {"control codes",
+         {Text("A\tB\x0b"
+               "C\x01"
+               "D\x0c"
+               "E\x02"
+               "F\xd0"
+               "G")},
+         0,
+         "A B\rC\rD\rE F-G\r"},
         {"a trailing zero byte is dropped", {Text(std::string("Hi\0", 3))}, 0, "Hi\r"},
         {"Latin-1", {Text("caf\xe9")}, 0, "caf\xc3\xa9\r"},
         {"any other code is Latin-1", {Text("caf\xe9")}, 1252, "caf\xc3\xa9\r"},
@@ -53,9 +61,15 @@ TEST_F(TextZoneTest, RunsAreMappedAndConverted) {
 
 TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
     const TextCase cases[] = {
-        {"lead byte ends a run", {TextHex("41 82"), TextHex("a0 42")}, QM_SOURCE_TEXT_SHIFT_JIS, "A\xe3\x81\x82" "B\r"},
+        {"lead byte ends a run",
+         {TextHex("41 82"), TextHex("a0 42")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "A\xe3\x81\x82"
+         "B\r"},
         {"a run of one lead byte", {TextHex("82"), TextHex("a2")}, QM_SOURCE_TEXT_SHIFT_JIS, "\xe3\x81\x84\r"},
-        {"a lead byte carried out of the last run is dropped", {TextHex("41"), TextHex("82")}, QM_SOURCE_TEXT_SHIFT_JIS,
+        {"a lead byte carried out of the last run is dropped",
+         {TextHex("41"), TextHex("82")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
          "A\r"},
     };
     for (const TextCase& test : cases) {

@@ -8,8 +8,8 @@ namespace filter_test {
 namespace {
 
 using awbuilder::Bytes;
-using awbuilder::DocumentKind;
 using awbuilder::Document;
+using awbuilder::DocumentKind;
 using awbuilder::Text;
 using awbuilder::Zone;
 

@@ -115,25 +115,24 @@ TEST_P(CaldrunSeek, LandsWhereAskedOrFailsInPlace) {
 
 constexpr int32_t kSize = static_cast<int32_t>(kDocumentSize);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CaldrunSeek,
-    testing::Values(SeekCase{"ForwardInsideBuffer", 10, 5, CDR_SEEK_CURRENT, true, 15},
-                    SeekCase{"ForwardPastBuffer", 10, 200000, CDR_SEEK_CURRENT, true, 200010},
-                    SeekCase{"BackInsideBuffer", 1000, -500, CDR_SEEK_CURRENT, true, 500},
-                    SeekCase{"BackAcrossRefill", 70000, -10000, CDR_SEEK_CURRENT, true, 60000},
-                    SeekCase{"NoMove", 3, 0, CDR_SEEK_CURRENT, true, 3},
-                    SeekCase{"BackToStart", 70000, -70000, CDR_SEEK_CURRENT, true, 0},
-                    SeekCase{"BeforeStartFails", 5, -6, CDR_SEEK_CURRENT, false, 5},
-                    SeekCase{"FarBeforeStartFails", 70000, -80000, CDR_SEEK_CURRENT, false, 70000},
-                    SeekCase{"ToEndThenNothing", 0, kSize, CDR_SEEK_CURRENT, true, -1},
-                    SeekCase{"PastEndThenNothing", 0, kSize + 10, CDR_SEEK_CURRENT, true, -1},
-                    SeekCase{"FromStart", 70000, 123, 0, true, 123},
-                    SeekCase{"FromEnd", 10, -1, 2, true, kSize - 1},
-                    SeekCase{"FromEndInsideBuffer", kDocumentSize - 10, -20, 2, true, kSize - 20},
-                    SeekCase{"FromEndToTheEnd", 10, 0, 2, true, -1},
-                    SeekCase{"FromEndBeforeStartFails", 10, -kSize - 1, 2, false, 10},
-                    SeekCase{"UnknownOriginFails", 7, 1, 9, false, 7}),
-    [](const testing::TestParamInfo<SeekCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CaldrunSeek,
+                         testing::Values(SeekCase{"ForwardInsideBuffer", 10, 5, CDR_SEEK_CURRENT, true, 15},
+                                         SeekCase{"ForwardPastBuffer", 10, 200000, CDR_SEEK_CURRENT, true, 200010},
+                                         SeekCase{"BackInsideBuffer", 1000, -500, CDR_SEEK_CURRENT, true, 500},
+                                         SeekCase{"BackAcrossRefill", 70000, -10000, CDR_SEEK_CURRENT, true, 60000},
+                                         SeekCase{"NoMove", 3, 0, CDR_SEEK_CURRENT, true, 3},
+                                         SeekCase{"BackToStart", 70000, -70000, CDR_SEEK_CURRENT, true, 0},
+                                         SeekCase{"BeforeStartFails", 5, -6, CDR_SEEK_CURRENT, false, 5},
+                                         SeekCase{"FarBeforeStartFails", 70000, -80000, CDR_SEEK_CURRENT, false, 70000},
+                                         SeekCase{"ToEndThenNothing", 0, kSize, CDR_SEEK_CURRENT, true, -1},
+                                         SeekCase{"PastEndThenNothing", 0, kSize + 10, CDR_SEEK_CURRENT, true, -1},
+                                         SeekCase{"FromStart", 70000, 123, 0, true, 123},
+                                         SeekCase{"FromEnd", 10, -1, 2, true, kSize - 1},
+                                         SeekCase{"FromEndInsideBuffer", kDocumentSize - 10, -20, 2, true, kSize - 20},
+                                         SeekCase{"FromEndToTheEnd", 10, 0, 2, true, -1},
+                                         SeekCase{"FromEndBeforeStartFails", 10, -kSize - 1, 2, false, 10},
+                                         SeekCase{"UnknownOriginFails", 7, 1, 9, false, 7}),
+                         [](const testing::TestParamInfo<SeekCase>& info) { return info.param.name; });
 
 // What a caller learns of how far its reader got: the place the last file
 // closed on its thread had reached, seeks included; files written and other

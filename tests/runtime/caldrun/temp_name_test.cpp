@@ -74,8 +74,8 @@ TEST(CaldrunTempName, FailsCleanlyWhenNoNameCanBeMade) {
     fs::path crowded = scratch.folder() / std::string(QM_PATH_CAPACITY - 12 - scratch.folder().string().size(), 'f');
     fs::create_directory(crowded);
     std::string no_room_for_name = (crowded / "out.txt").string();
-    for (const char* path : {in_missing_folder.c_str(), too_long.c_str(), no_room_for_name.c_str(),
-                             static_cast<const char*>(nullptr)}) {
+    for (const char* path :
+         {in_missing_folder.c_str(), too_long.c_str(), no_room_for_name.c_str(), static_cast<const char*>(nullptr)}) {
         char buffer[QM_PATH_CAPACITY] = "untouched";
         EXPECT_EQ(CdrTempNameBeside(path, buffer), 0) << (path ? path : "null path");
         EXPECT_STREQ(buffer, "");

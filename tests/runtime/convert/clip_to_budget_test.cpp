@@ -101,8 +101,13 @@ TEST(ClipToBudgetLimits, EveryWholeCharacterOfALargePieceIsAPlace) {
     std::string mixed(1000, 'x');
     for (int i = 0; i < 1000; ++i) mixed += "\x82\xa0";  // hiragana a, three bytes in UTF-8
     ASSERT_EQ(ConvertLikeTheFilter(japanese, mixed).result, 0);
-    for (const auto& [budget, expected] : {std::pair{999u, 999}, {1000u, 1000}, {1002u, 1000}, {1003u, 1003},
-                                          {3999u, 3997}, {4000u, 4000}, {5000u, 4000}}) {
+    for (const auto& [budget, expected] : {std::pair{999u, 999},
+                                           {1000u, 1000},
+                                           {1002u, 1000},
+                                           {1003u, 1003},
+                                           {3999u, 3997},
+                                           {4000u, 4000},
+                                           {5000u, 4000}}) {
         SCOPED_TRACE(budget);
         EXPECT_EQ(CdrClipToBudget(mixed.data(), 4000, budget, "WINDOWS31J"), expected);
     }

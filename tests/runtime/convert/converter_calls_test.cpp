@@ -20,9 +20,9 @@ using convert_test::Request;
 using convert_test::ToHex;
 
 const char* const kAllTargets[] = {
-    "ISO-10646-UCS-2", "ISO-10646-UCS-4", "UTF-8",          "UTF-16",           "ChineseGBK",   "GB18030",
-    "ChineseBIG5",     "EUC-JP",          "EUC-JP-FIX",     "WINDOWS31J",       "ISO-2022-JP",  "Shift_JIS",
-    "Shift_JIS-2004",  "ISO-2022-JP-2004", "EUC-JIS-2004",  "ISO-8859-1",       "KoreanKSC",    "MACINTOSH",
+    "ISO-10646-UCS-2", "ISO-10646-UCS-4",  "UTF-8",        "UTF-16",     "ChineseGBK",  "GB18030",
+    "ChineseBIG5",     "EUC-JP",           "EUC-JP-FIX",   "WINDOWS31J", "ISO-2022-JP", "Shift_JIS",
+    "Shift_JIS-2004",  "ISO-2022-JP-2004", "EUC-JIS-2004", "ISO-8859-1", "KoreanKSC",   "MACINTOSH",
 };
 
 CdrConverterSettings PlainSettings() {
@@ -202,9 +202,8 @@ TEST(ConverterSubstitutions, CountsTheCharactersTheTargetCannotHold) {
         const char* target;
         const char* input;
         uint32_t substituted;
-    } cases[] = {{"ISO-8859-1", "Caf\xE9", 0},       {"UTF-8", "\xE9\xE8\xFF", 0},
-                 {"ChineseBIG5", "Caf\xE9 cr\xE8me", 2}, {"KoreanKSC", "\xE9", 1},
-                 {"ISO-2022-JP", "\xFF?", 1},            {"ISO-10646-UCS-2", "\xFF", 0}};
+    } cases[] = {{"ISO-8859-1", "Caf\xE9", 0}, {"UTF-8", "\xE9\xE8\xFF", 0}, {"ChineseBIG5", "Caf\xE9 cr\xE8me", 2},
+                 {"KoreanKSC", "\xE9", 1},     {"ISO-2022-JP", "\xFF?", 1},  {"ISO-10646-UCS-2", "\xFF", 0}};
     for (const auto& c : cases) {
         Request request;
         request.target = c.target;
@@ -252,8 +251,8 @@ TEST(EncodingNameForCode, NamesTheKnownCodes) {
         int32_t code;
         const char* name;
     };
-    const CodeCase cases[] = {{0, "ISO-8859-1"},  {2000, "WINDOWS31J"}, {932, "WINDOWS31J"}, {10000, "MACINTOSH"},
-                              {65001, "UTF-8"},   {936, "ChineseGBK"},   {51932, "EUC-JP-FIX"}};
+    const CodeCase cases[] = {{0, "ISO-8859-1"}, {2000, "WINDOWS31J"}, {932, "WINDOWS31J"},  {10000, "MACINTOSH"},
+                              {65001, "UTF-8"},  {936, "ChineseGBK"},  {51932, "EUC-JP-FIX"}};
     for (const CodeCase& c : cases) {
         char buffer[33];
         ASSERT_EQ(CdrEncodingNameForCode(c.code, buffer, sizeof buffer), 0) << c.code;

@@ -42,7 +42,9 @@ std::string ThroughUcs4(const char* source, const std::string& input) {
     EXPECT_EQ(outcome.result, 0);
     std::string utf8;
     for (size_t i = 0; i + 3 < outcome.output.size(); i += 4) {
-        const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(outcome.output[i + k])); };
+        const auto byte = [&](size_t k) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(outcome.output[i + k]));
+        };
         utf8 += Utf8Of(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
     }
     return utf8;
@@ -51,7 +53,8 @@ std::string ThroughUcs4(const char* source, const std::string& input) {
 // Text that switches between ASCII stretches and high bytes, with now and
 // then a Shift-JIS lead byte before something that cannot follow it.
 std::string MixedText(std::mt19937& random, size_t length) {
-    static const unsigned char kAwkward[] = {0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xC0, 0xDF, 0xE0, 0xFC, 0xFD, 0xFF, 0x00, 0x0D};
+    static const unsigned char kAwkward[] = {0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xC0, 0xDF,
+                                             0xE0, 0xFC, 0xFD, 0xFF, 0x00, 0x0D};
     std::string text;
     while (text.size() < length) {
         switch (random() % 4) {
@@ -116,15 +119,15 @@ struct EdgeCase {
 
 // Shift-JIS between ASCII text: expected bytes from glibc's iconv.
 const EdgeCase kShiftJisEdgeCases[] = {
-    {"82a0", "e38182"},                          // hiragana a
-    {"b1", "efbdb1"},                            // half-width katakana a
-    {"889f889f889f", "e4ba9ce4ba9ce4ba9c"},      // lead bytes that are each other's trail bytes
-    {"9f88", "e6b195"},                          // a trail byte that is also a lead byte
-    {"817f", "3f7f"},                            // a lead byte before a byte that cannot trail
+    {"82a0", "e38182"},                      // hiragana a
+    {"b1", "efbdb1"},                        // half-width katakana a
+    {"889f889f889f", "e4ba9ce4ba9ce4ba9c"},  // lead bytes that are each other's trail bytes
+    {"9f88", "e6b195"},                      // a trail byte that is also a lead byte
+    {"817f", "3f7f"},                        // a lead byte before a byte that cannot trail
     {"8120", "3f20"},
     {"81fd", "3f3f"},
-    {"8540", "3f"},                              // a pair that is no character
-    {"a0fd", "3f3f"},                            // single bytes that are no character
+    {"8540", "3f"},    // a pair that is no character
+    {"a0fd", "3f3f"},  // single bytes that are no character
     {"5c7e", "5c7e"},
 };
 
@@ -148,7 +151,8 @@ TEST(Utf8FastPath, ShiftJisLeadByteAtTheEndOfTheInput) {
             const std::string input = std::string(length, 'a') + FromHex(last);
             Request request;
             request.source = "WINDOWS31J";
-            const std::string expected = ToHex(std::string(length, 'a')) + (std::string(last).size() == 2 ? "3f" : "e381823f");
+            const std::string expected =
+                ToHex(std::string(length, 'a')) + (std::string(last).size() == 2 ? "3f" : "e381823f");
             EXPECT_EQ(ToHex(ConvertLikeTheFilter(request, input).output), expected) << last << " after " << length;
         }
     }

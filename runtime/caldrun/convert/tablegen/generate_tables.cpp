@@ -108,8 +108,8 @@ std::optional<uint32_t> DecodeOne(Converter& decoder, const std::string& bytes) 
 }
 
 struct SourceTables {
-    std::vector<uint32_t> latin1, macintosh, windows31j_bytes;          // code point or marker
-    std::vector<std::vector<uint32_t>> windows31j_pairs;               // [lead - 0x80][trail - 0x40]
+    std::vector<uint32_t> latin1, macintosh, windows31j_bytes;  // code point or marker
+    std::vector<std::vector<uint32_t>> windows31j_pairs;        // [lead - 0x80][trail - 0x40]
 };
 
 constexpr uint32_t kNoCodePoint = 0xFFFFFFFF;
@@ -129,7 +129,8 @@ SourceTables DecodeSources() {
     tables.macintosh = DecodeSingleBytes("MACINTOSH");
     tables.windows31j_bytes = DecodeSingleBytes("WINDOWS-31J");
     Converter decoder("UCS-4BE", "WINDOWS-31J");
-    tables.windows31j_pairs.assign(256 - kFirstLeadByte, std::vector<uint32_t>(kLastTrailByte - kFirstTrailByte + 1, kNoCodePoint));
+    tables.windows31j_pairs.assign(256 - kFirstLeadByte,
+                                   std::vector<uint32_t>(kLastTrailByte - kFirstTrailByte + 1, kNoCodePoint));
     for (int lead = kFirstLeadByte; lead < 256; ++lead) {
         for (int trail = kFirstTrailByte; trail <= kLastTrailByte; ++trail) {
             std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
@@ -186,7 +187,8 @@ TargetEntry SplitDesignation(uint32_t code_point, const std::string& output, con
     if (rest.size() < reset.size() || rest.compare(rest.size() - reset.size(), reset.size(), reset) != 0)
         Fail("a character does not end with the return to ASCII");
     rest.resize(rest.size() - reset.size());
-    if (target.designation_from != nullptr && designation == target.designation_from) designation = target.designation_to;
+    if (target.designation_from != nullptr && designation == target.designation_from)
+        designation = target.designation_to;
     auto found = std::find(designations.begin(), designations.end(), designation);
     if (found == designations.end()) found = designations.insert(designations.end(), designation);
     return {static_cast<int>(rest.size()), static_cast<int>(found - designations.begin()), rest};
@@ -216,7 +218,8 @@ void WriteTarget(std::ofstream& out, const TargetSpec& target, const std::vector
     for (uint32_t code_point : repertoire) {
         std::optional<std::string> output = encoder.Run(CodePointAsUcs4(code_point));
         TargetEntry entry;
-        if (output && target.designations_symbol != nullptr) entry = SplitDesignation(code_point, *output, target, designations);
+        if (output && target.designations_symbol != nullptr)
+            entry = SplitDesignation(code_point, *output, target, designations);
         else if (output) entry = {static_cast<int>(output->size()), 0, *output};
         if (entry.length > 4) Fail(std::string("character longer than 4 bytes in ") + target.iconv_name);
         if (code_point == '?' && (entry.length != 1 || entry.charset != 0 || entry.bytes[0] != '?'))
@@ -236,12 +239,12 @@ void WriteTarget(std::ofstream& out, const TargetSpec& target, const std::vector
 uint16_t IndexOf(uint32_t code_point, const std::vector<uint32_t>& repertoire) {
     if (code_point == kNoCodePoint) return kUndefinedByte;
     if (code_point == kLeadMarker) return kLeadByte;
-    return static_cast<uint16_t>(std::lower_bound(repertoire.begin(), repertoire.end(), code_point) - repertoire.begin());
+    return static_cast<uint16_t>(std::lower_bound(repertoire.begin(), repertoire.end(), code_point) -
+                                 repertoire.begin());
 }
 
 void WriteIndexRow(std::ofstream& out, const std::vector<uint32_t>& row, const std::vector<uint32_t>& repertoire) {
-    for (size_t i = 0; i < row.size(); ++i)
-        out << (i % 12 == 0 ? "\n    " : " ") << IndexOf(row[i], repertoire) << ",";
+    for (size_t i = 0; i < row.size(); ++i) out << (i % 12 == 0 ? "\n    " : " ") << IndexOf(row[i], repertoire) << ",";
 }
 
 void WriteByteTable(std::ofstream& out, const char* symbol, const std::vector<uint32_t>& table,
