@@ -1,5 +1,6 @@
 #include "engine/job/document_job.h"
 
+#include <cassert>
 #include <cerrno>
 
 #include "contracts/result_codes.h"
@@ -15,6 +16,7 @@ public:
     Job(const DocumentJob& job, const RunSources& sources) : job_(job), sources_(sources) {}
 
     JobOutcome& Fail(JobProblem problem, int32_t code, int32_t system_error = 0) {
+        assert(problem != JobProblem::None && "a failure always says why");
         outcome.result = JobResult::Failed;
         outcome.problem = problem;
         outcome.code = code;
@@ -130,6 +132,7 @@ JobOutcome RunDocumentJob(Dispatcher& dispatcher, const DocumentJob& job, const 
         return run.Fail(JobProblem::StrictEncoding, QM_ERR_LANGUAGE_NOT_SUPPORTED);
     if (hooks.Stopping()) return run.End(JobResult::NotConverted, JobProblem::Stopped);
 
+    assert((extraction.code == 0 || salvaged) && "only a whole text, or one kept on purpose, is published");
     // A partial text never replaces a file: that one may be complete.
     TextFile::Published published = output.Publish(replace && !salvaged);
     if (published == TextFile::Published::NameTaken && !salvaged) {

@@ -1,5 +1,6 @@
 #include "engine/job/report_row.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "engine/platform/code_page.h"
@@ -47,6 +48,9 @@ std::string JsonString(const std::wstring& text) {
 std::string ReportRow(const std::wstring& input, const JobOutcome& outcome, const std::wstring& kind,
                       const std::wstring& message) {
     const bool kept = !outcome.output_path.empty();
+    // The job names an output only once it has published the text.
+    assert((!kept || outcome.result == JobResult::Converted || outcome.result == JobResult::Damaged) &&
+           "a row names no text that was not kept");
     const bool damaged = outcome.result == JobResult::Damaged ||
                          (outcome.result == JobResult::Failed && outcome.problem == JobProblem::Extraction);
     return "{\"input\": " + JsonString(input) +
