@@ -12,8 +12,8 @@ namespace {
 // STYL block layout.
 constexpr uint32_t kStyleCountOffset = 0;
 constexpr uint32_t kStyleSizeOffset = 6;
-constexpr uint32_t kStyleHeaderSizeOffset =
-    8;  // the entries start kEntriesAfterHeaderSize bytes after this word's value
+// The entries start kEntriesAfterHeaderSize bytes after this word's value.
+constexpr uint32_t kStyleHeaderSizeOffset = 8;
 constexpr uint32_t kEntriesAfterHeaderSize = 12;
 constexpr uint32_t kStyleIndexOffset = 8;
 constexpr uint32_t kStyleValueOffset = 20;
