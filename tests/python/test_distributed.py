@@ -13,14 +13,14 @@ import time
 
 import pytest
 
-from conftest import corpus_documents, run_quillmark
+from conftest import build_document, corpus_documents, run_quillmark
 
 HERE = pathlib.Path(__file__).parent
 
 
 @pytest.fixture
 def tree(samples, tmp_path):
-    """Documents in folders, one damaged, a file that is no document, and a text already in each output folder."""
+    """Documents in folders, one damaged, a drawing, a file that is no document, and a text already in each output folder."""
     tree = tmp_path / "tree"
     (tree / "sub" / "deeper").mkdir(parents=True)
     for number, document in enumerate(sorted(samples.glob("*.cwk"))):
@@ -32,6 +32,7 @@ def tree(samples, tmp_path):
     letter = (samples / "letter.cwk").read_bytes()
     (tree / "sub" / "cut.cwk").write_bytes(letter[: letter.index(b"lazy dog")])
     (tree / "notes.txt").write_text("no document\n")
+    build_document(tree / "sub", "drawing.cwk", "kind drawing\nobject\n  plain\nend\n")  # no text
     (tree / "Caf\xe9.cwk".encode("latin-1").decode("utf-8", "surrogateescape")).write_bytes(letter)
     return tree
 
