@@ -7,6 +7,7 @@
 #include <system_error>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -89,18 +90,44 @@ std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const
     return jobs;
 }
 
-bool OutputFolders::Prepare(const std::wstring& output, int32_t& system_error) {
-    const std::wstring folder = FolderOf(output);
+OutputFolders::Folder& OutputFolders::Of(const std::wstring& folder) {
     std::lock_guard guard(lock_);
-    if (made_.contains(folder)) return true;
+    std::unique_ptr<Folder>& found = folders_[folder];
+    if (!found) found = std::make_unique<Folder>();
+    return *found;
+}
+
+bool OutputFolders::Prepare(const std::wstring& output, int32_t& system_error) {
+    const std::wstring path = FolderOf(output);
+    Folder& folder = Of(path);
+    std::lock_guard guard(folder.lock);
+    if (folder.made) return true;
     int error_number = 0;
-    if (!platform::MakeFolders(folder, error_number)) {
+    if (!platform::MakeFolders(path, error_number)) {
         system_error = error_number;
         return false;
     }
-    RemoveStaleTemporaries(folder);
-    made_.insert(folder);
+    if (folder.may_hold_temporaries) RemoveStaleTemporaries(path);
+    folder.made = true;
     return true;
+}
+
+bool OutputFolders::HadName(const std::wstring& output) {
+    const std::wstring path = FolderOf(output);
+    Folder& folder = Of(path);
+    std::lock_guard guard(folder.lock);
+    if (!folder.listed) {
+        std::vector<platform::FolderItem> items;
+        // A folder that is not there yet holds nothing.
+        (void)platform::ListFolder(path, items);
+        folder.may_hold_temporaries = false;
+        for (const platform::FolderItem& item : items) {
+            folder.names.insert(NameKey(item.name));
+            if (IsTemporaryTextName(item.name)) folder.may_hold_temporaries = true;
+        }
+        folder.listed = true;
+    }
+    return folder.names.contains(NameKey(NameOf(output)));
 }
 
 Told ConvertPlanned(Dispatcher& dispatcher, const PlannedText& job, const JobRules& rules, const RunSources& sources,
@@ -226,19 +253,7 @@ public:
                (overwrite_ == OverwriteMode::Ask && AskToReplace(output));
     }
 
-    bool OutputMayExist(const std::wstring& output) override {
-        const std::wstring folder = FolderOf(output);
-        std::lock_guard guard(names_lock_);
-        auto listed = existing_names_.find(folder);
-        if (listed == existing_names_.end()) {
-            std::vector<platform::FolderItem> items;
-            std::unordered_set<std::wstring> names;
-            if (platform::ListFolder(folder, items))
-                for (const platform::FolderItem& item : items) names.insert(NameKey(item.name));
-            listed = existing_names_.emplace(folder, std::move(names)).first;
-        }
-        return listed->second.contains(NameKey(NameOf(output)));
-    }
+    bool OutputMayExist(const std::wstring& output) override { return folders_.HadName(output); }
 
     bool Stopping() override { return StopSignals::Caught() != 0; }
 
@@ -302,9 +317,6 @@ private:
     Progress progress_;
     OverwriteMode overwrite_;
     OutputFolders folders_;
-    std::mutex names_lock_;
-    // The names in each output folder when the run first looked.
-    std::unordered_map<std::wstring, std::unordered_set<std::wstring>> existing_names_;
 };
 
 // 0 when the report is open; else the exit status, its reason said.

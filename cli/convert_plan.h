@@ -4,9 +4,11 @@
 #ifndef QM_CLI_CONVERT_PLAN_H
 #define QM_CLI_CONVERT_PLAN_H
 
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/documents.h"
@@ -32,16 +34,32 @@ struct PlannedText {
                                                    Clock& clock);
 
 // The output folders of a run: each is made once, by the first document that
-// needs it, and rid of the temporary texts that killed runs of this host left.
+// needs it, and rid of the temporary texts that killed runs of this host
+// left; each is listed once for the names it held. Every folder has a lock of
+// its own, so that workers on the folders of a tree never wait for another
+// folder to be made or listed.
 class OutputFolders {
 public:
     // The folder of the output is there: false, with the system's error, when
     // it cannot be made.
     [[nodiscard]] bool Prepare(const std::wstring& output, int32_t& system_error);
+    // Whether a file had the output's name when the run first looked into
+    // its folder (the folder is listed then, rather than every name looked
+    // up while other workers publish into it).
+    [[nodiscard]] bool HadName(const std::wstring& output);
 
 private:
-    std::mutex lock_;
-    std::set<std::wstring> made_;
+    struct Folder {
+        std::mutex lock;
+        bool made = false;
+        bool listed = false;
+        bool may_hold_temporaries = true;  // until a listing shows none
+        std::unordered_set<std::wstring> names;
+    };
+    [[nodiscard]] Folder& Of(const std::wstring& folder);
+
+    std::mutex lock_;  // of folders_, not of what a folder holds
+    std::unordered_map<std::wstring, std::unique_ptr<Folder>> folders_;
 };
 
 // What is said of one document: its outcome, its kind in words, the message.

@@ -60,6 +60,12 @@ std::wstring TemporaryTextName(const std::wstring& final_path, unsigned long ser
     return final_path + kMarker + HostName() + L"." + std::to_wstring(ProcessId()) + L"." + std::to_wstring(serial);
 }
 
+bool IsTemporaryTextName(const std::wstring& name) {
+    std::wstring host;
+    unsigned long process_id = 0;
+    return ParseTemporaryName(name, host, process_id);
+}
+
 void RemoveStaleTemporaries(const std::wstring& folder) {
     std::vector<platform::FolderItem> items;
     if (!platform::ListFolder(folder, items)) return;

@@ -60,6 +60,8 @@ private:
 // "report.txt.~qm.HOST.PID.N": the temporary name of a text, which tells the
 // host and the process that made it.
 [[nodiscard]] std::wstring TemporaryTextName(const std::wstring& final_path, unsigned long serial);
+// Whether a name is one a temporary text takes, of any host and process.
+[[nodiscard]] bool IsTemporaryTextName(const std::wstring& name);
 
 // Removes the temporary texts in the folder that this host's processes left
 // when they were killed; those of live processes and of other hosts (a shared
