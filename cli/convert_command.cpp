@@ -374,10 +374,10 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     }
     // No text of the run replaces one of its documents or its report.
     RunSources sources;
-    for (const FoundDocument& document : gathering.documents) {
-        platform::FileId id;
-        if (platform::IdentifyFile(document.path, id)) sources.Add(id);
-    }
+    std::vector<std::wstring> document_paths;
+    document_paths.reserve(gathering.documents.size());
+    for (const FoundDocument& document : gathering.documents) document_paths.push_back(document.path);
+    sources.AddWhenAsked(std::move(document_paths), JobCount(options));
     std::optional<ReportFile> report;
     if (options.report) {
         report.emplace();

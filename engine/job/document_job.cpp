@@ -2,10 +2,12 @@
 
 #include <cassert>
 #include <cerrno>
+#include <optional>
 
 #include "contracts/result_codes.h"
 #include "engine/adding/adding.h"
 #include "engine/job/source_file.h"
+#include "engine/shared_work.h"
 
 namespace quillmark {
 
@@ -51,6 +53,27 @@ private:
 };
 
 }  // namespace
+
+void RunSources::AddWhenAsked(std::vector<std::wstring> paths, int threads) {
+    pending_ = std::move(paths);
+    threads_ = threads;
+}
+
+bool RunSources::Contains(const platform::FileId& id) const {
+    std::call_once(identified_, [this] { IdentifyPending(); });
+    return ids_.contains({id.volume, id.index});
+}
+
+void RunSources::IdentifyPending() const {
+    std::vector<std::optional<platform::FileId>> found(pending_.size());
+    ShareOut(pending_.size(), threads_, [&](size_t i) {
+        platform::FileId id;
+        if (platform::IdentifyFile(pending_[i], id)) found[i] = id;
+    });
+    for (const std::optional<platform::FileId>& id : found)
+        if (id) ids_.insert({id->volume, id->index});
+    pending_.clear();
+}
 
 bool IsDamage(int32_t code) {
     // A text run that cannot be read is most often a document cut short in

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/job/text_file.h"
@@ -104,10 +106,19 @@ public:
 class RunSources {
 public:
     void Add(const platform::FileId& id) { ids_.insert({id.volume, id.index}); }
-    [[nodiscard]] bool Contains(const platform::FileId& id) const { return ids_.contains({id.volume, id.index}); }
+    // Files identified only when the run first asks about one, by as many
+    // threads as given: a run whose texts are all new never asks, and pays
+    // for no look at its documents before they are converted.
+    void AddWhenAsked(std::vector<std::wstring> paths, int threads);
+    [[nodiscard]] bool Contains(const platform::FileId& id) const;
 
 private:
-    std::set<std::pair<uint64_t, uint64_t>> ids_;
+    void IdentifyPending() const;
+
+    mutable std::once_flag identified_;
+    mutable std::vector<std::wstring> pending_;
+    int threads_ = 1;
+    mutable std::set<std::pair<uint64_t, uint64_t>> ids_;
 };
 
 struct JobRules {
