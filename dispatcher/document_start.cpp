@@ -14,6 +14,7 @@
 #endif
 
 #include "contracts/caldrun.h"
+#include "contracts/held_descriptor.h"
 #include "contracts/result_codes.h"
 #include "contracts/system_error.h"
 
@@ -43,21 +44,6 @@ inline constexpr size_t kReadStep = 64 * 1024;
 #endif
 }
 
-#if defined(__linux__)
-// The descriptor a /proc/self/fd/N path names, or -1 for any other path.
-[[nodiscard]] int DescriptorNamedBy(const char* path) {
-    constexpr char kPrefix[] = "/proc/self/fd/";
-    constexpr size_t kPrefixLength = sizeof kPrefix - 1;
-    if (std::strncmp(path, kPrefix, kPrefixLength) != 0 || path[kPrefixLength] == '\0') return -1;
-    long descriptor = 0;
-    for (const char* digit = path + kPrefixLength; *digit != '\0'; ++digit) {
-        if (*digit < '0' || *digit > '9' || descriptor > 1000000) return -1;
-        descriptor = descriptor * 10 + (*digit - '0');
-    }
-    return static_cast<int>(descriptor);
-}
-#endif
-
 }  // namespace
 
 int32_t DocumentFile::Open(const char* path) {
@@ -68,7 +54,7 @@ int32_t DocumentFile::Open(const char* path) {
 #if defined(__linux__)
     // A descriptor open for reading is read as it is; any other (closed,
     // write-only) is left to the runtime, which says what is wrong with it.
-    if (const int descriptor = DescriptorNamedBy(path); descriptor >= 0) {
+    if (const int descriptor = QmDescriptorNamedBy(path); descriptor >= 0) {
         const int flags = ::fcntl(descriptor, F_GETFL);
         struct stat info {};
         if (flags >= 0 && (flags & O_ACCMODE) != O_WRONLY && ::fstat(descriptor, &info) == 0) {

@@ -1,5 +1,6 @@
 /* Compiled as C: every contract header must be valid C with its layout checks. */
 #include "contracts/drovix.h"
+#include "contracts/held_descriptor.h"
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
 #include "contracts/shift_jis.h"

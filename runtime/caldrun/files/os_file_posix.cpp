@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "contracts/held_descriptor.h"
 #include "runtime/caldrun/files/os_file.h"
 #include "runtime/caldrun/files/path_text.h"
 
@@ -40,6 +41,12 @@ namespace {
 }  // namespace
 
 FileHandle OpenForReading(const char* path) {
+    // A descriptor this process holds open for reading is copied: every read
+    // here gives its offset, so the copy's shared position is never used.
+    if (const int held = QmDescriptorNamedBy(path); held >= 0) {
+        const int flags = ::fcntl(held, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_WRONLY) return OnlyRegularFile(::fcntl(held, F_DUPFD_CLOEXEC, 0));
+    }
     return OnlyRegularFile(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 

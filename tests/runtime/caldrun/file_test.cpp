@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <string>
 #include <thread>
@@ -156,6 +161,35 @@ TEST(CaldrunFile, TheLastReadPositionIsWhereThisThreadsLastReadFileWasClosed) {
     read_and_close(3, 0);
     EXPECT_EQ(CdrLastReadPosition(), 3);
 }
+
+#if defined(__linux__)
+// A document the caller holds open, named by its /proc/self/fd alias, reads
+// as it does by its name, whatever the holder's own descriptor does meanwhile;
+// one the holder may only write is still read, from the file it names.
+TEST(CaldrunFile, ADocumentHeldOpenReadsAsByItsName) {
+    ScratchFolder scratch;
+    const std::vector<unsigned char> contents = PatternBytes(kDocumentSize);
+    const std::string path = scratch.WriteFile("doc", contents);
+    for (const int mode : {O_RDONLY, O_WRONLY}) {
+        const int held = ::open(path.c_str(), mode | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        {
+            OpenFile input("/proc/self/fd/" + std::to_string(held), "rb");
+            ASSERT_NE(input.file, nullptr) << "mode " << mode;
+            std::vector<unsigned char> start(1000);
+            ASSERT_EQ(CdrRead(start.data(), 1, 1000, input.file), 1000);
+            ASSERT_EQ(::lseek(held, 12345, SEEK_SET), 12345);  // the holder's place is its own
+            std::vector<unsigned char> rest(kDocumentSize);
+            EXPECT_EQ(CdrRead(rest.data(), 1, static_cast<int32_t>(rest.size()), input.file),
+                      static_cast<int32_t>(kDocumentSize - 1000));
+            EXPECT_TRUE(std::equal(start.begin(), start.end(), contents.begin()));
+            EXPECT_TRUE(std::equal(contents.begin() + 1000, contents.end(), rest.begin())) << "mode " << mode;
+        }
+        EXPECT_EQ(::lseek(held, 0, SEEK_CUR), 12345) << "mode " << mode;
+        ::close(held);
+    }
+}
+#endif
 
 TEST(CaldrunFile, WrittenBytesReadBackInOrder) {
     ScratchFolder scratch;
