@@ -62,7 +62,8 @@ std::wstring NameKey(std::wstring path) {
 
 }  // namespace
 
-std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock) {
+std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock,
+                                     const FolderFileNames& listed) {
     std::vector<PlannedText> jobs;
     jobs.reserve(documents.size());
     std::unordered_map<std::wstring, size_t> taken;
@@ -78,8 +79,13 @@ std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const
             text_name = TimeSuffixedName(name, clock.LocalNow());
         } else {
             auto stems = folders.find(source_folder);
-            if (stems == folders.end())
-                stems = folders.emplace(source_folder, FolderStems(FileNamesIn(source_folder))).first;
+            if (stems == folders.end()) {
+                const auto names = listed.find(source_folder);
+                stems = folders
+                            .emplace(source_folder,
+                                     FolderStems(names != listed.end() ? names->second : FileNamesIn(source_folder)))
+                            .first;
+            }
             text_name = stems->second.TextNameFor(name);
         }
         PlannedText job{std::move(document), folder + text_name, L""};
@@ -389,7 +395,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     SystemClock clock;
     const TextRequest request = MakeTextRequest(options, *encoding);
     ConvertRun run(options, dispatcher, request, encoding->name,
-                   PlanOutputs(std::move(gathering.documents), options, clock), sources, report ? &*report : nullptr);
+                   PlanOutputs(std::move(gathering.documents), options, clock, gathering.file_names), sources,
+                   report ? &*report : nullptr);
     {
         const StopSignals signals;
         run.Run(JobCount(options));

@@ -30,8 +30,9 @@ struct PlannedText {
 // from the document's path and its folder's listing alone, so that every
 // shard and rerun of a list chooses alike; where two documents of the run
 // would still share a text file, the later one is refused, naming the other.
+// The folders a scan listed are not listed again.
 [[nodiscard]] std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options,
-                                                   Clock& clock);
+                                                   Clock& clock, const FolderFileNames& listed = {});
 
 // The output folders of a run: each is made once, by the first document that
 // needs it, and rid of the temporary texts that killed runs of this host

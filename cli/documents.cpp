@@ -50,8 +50,10 @@ void DocumentGathering::AddFolder(const std::wstring& folder, const std::wstring
         std::sort(entries.begin(), entries.end(),
                   [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
         const std::wstring prefix = platform::WithTrailingSeparator(here);
+        std::vector<std::wstring>& names = file_names[prefix];
         std::vector<std::pair<std::wstring, std::wstring>> subfolders;
         for (const FolderEntry& entry : entries) {
+            if (!entry.is_folder) names.push_back(entry.name);
             if (entry.type == EntryType::File) documents.push_back({prefix + entry.name, below, false});
             if (entry.type == EntryType::Folder && recursive_)
                 subfolders.push_back({prefix + entry.name, below + entry.name + platform::kPathSeparator});

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmark::cli {
@@ -22,6 +23,10 @@ struct FoundDocument {
     // a scanned folder it is passed over.
     bool named = true;
 };
+
+// The names of the files (all but folders) in each folder a scan listed,
+// keyed by the folder with its separator.
+using FolderFileNames = std::unordered_map<std::wstring, std::vector<std::wstring>>;
 
 struct PathProblem {
     std::wstring path;
@@ -43,6 +48,9 @@ public:
 
     std::vector<FoundDocument> documents;
     std::vector<PathProblem> problems;
+    // What the scan saw of the folders it listed, so that the texts are named
+    // without listing them again.
+    FolderFileNames file_names;
 
 private:
     void AddFolder(const std::wstring& folder, const std::wstring& relative);

@@ -16,6 +16,7 @@ enum class EntryType { File, Folder, Other };
 struct FolderEntry {
     std::wstring name;
     EntryType type;
+    bool is_folder;  // a folder or a link to one, whether it is entered or not
 };
 
 // The folder's entries in the order the file system gives them, without "."

@@ -33,6 +33,7 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
         EntryType type = item->d_type == DT_REG   ? EntryType::File
                          : item->d_type == DT_DIR ? EntryType::Folder
                                                   : EntryType::Other;
+        bool is_folder = type == EntryType::Folder;
         if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
             struct stat info {};
             type = ::fstatat(folder_descriptor, item->d_name, &info, 0) != 0 ? EntryType::Other
@@ -43,9 +44,10 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
             const bool is_link =
                 item->d_type == DT_LNK ||
                 (::fstatat(folder_descriptor, item->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode));
-            if (type == EntryType::Folder && is_link && !follow_links) type = EntryType::Other;
+            is_folder = type == EntryType::Folder;
+            if (is_folder && is_link && !follow_links) type = EntryType::Other;
         }
-        entries.push_back({platform::FromSystemCodePage(name), type});
+        entries.push_back({platform::FromSystemCodePage(name), type, is_folder});
     }
     ::closedir(listing);
     return true;

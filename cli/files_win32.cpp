@@ -29,7 +29,7 @@ bool ListEntries(const std::wstring& folder, bool follow_links, std::vector<Fold
                                    ? EntryType::Other
                                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryType::Folder
                                                                               : EntryType::File;
-        entries.push_back({name, type});
+        entries.push_back({name, type, (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileW(listing, &found));
     FindClose(listing);
     return true;

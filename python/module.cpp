@@ -332,7 +332,8 @@ public:
             sources.Add(report_->Id());
         }
         SystemClock clock;
-        for (cli::PlannedText& planned : cli::PlanOutputs(std::move(gathering.documents), options, clock)) {
+        for (cli::PlannedText& planned :
+             cli::PlanOutputs(std::move(gathering.documents), options, clock, gathering.file_names)) {
             platform::FileId there;
             const bool existed = platform::IdentifyName(planned.output, there);
             platform::FileId guarded = NoFile();

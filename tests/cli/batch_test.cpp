@@ -167,6 +167,8 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
 TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
     WriteDocument("tree/a/doc.cwk", Note("in a"));
     ASSERT_EQ(::symlink("..", Path("tree/a/up").c_str()), 0);
+    // A link to a folder shares no stem with a document: the text is doc.txt.
+    ASSERT_EQ(::symlink("..", Path("tree/a/doc.up").c_str()), 0);
     ASSERT_EQ(::mkfifo(Path("tree/a/pipe.cwk").c_str(), 0600), 0);
     const Outcome outcome =
         Shell("timeout 20 " + Quoted(QM_QUILLMARK) + " convert -r -o " + Quoted(Path("out")) + " " +
