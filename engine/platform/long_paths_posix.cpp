@@ -80,6 +80,13 @@ int OpenPath(const std::string& path, int flags, mode_t mode) {
 }
 
 bool MakeFolderPath(const std::string& path) {
+    // Most often the folders above are there and only the last is missing,
+    // or none is: one call, rather than one for each folder of the path.
+    if (path.size() < PATH_MAX) {
+        if (::mkdir(path.c_str(), 0777) == 0) return true;
+        struct stat info {};
+        if (errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    }
     int here = path.starts_with("/") ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : AT_FDCWD;
     if (here == -1) return false;
     for (const std::string& part : Components(path)) {
