@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -220,12 +221,16 @@ public:
     }
 
     void Run(int worker_count) {
+        const std::vector<size_t> batches = Batches(worker_count);
         std::atomic<size_t> next{0};
-        std::vector<bool> taken(jobs_.size(), false);
+        std::vector<char> done(jobs_.size(), 0);  // one byte each: workers write their own
         auto work = [&] {
-            for (size_t i; !Stopping() && (i = next++) < jobs_.size();) {
-                results_[i] = Convert(jobs_[i]);
-                Tell(jobs_[i], results_[i]);
+            for (size_t batch; !Stopping() && (batch = next++) + 1 < batches.size();) {
+                for (size_t i = batches[batch]; i < batches[batch + 1] && !Stopping(); ++i) {
+                    results_[i] = Convert(jobs_[i]);
+                    Tell(jobs_[i], results_[i]);
+                    done[i] = 1;
+                }
             }
         };
         std::vector<std::thread> workers;
@@ -247,8 +252,8 @@ public:
         progress_.Finish();
         // The documents a signal kept from their turn.
         if (report_ != nullptr)
-            for (size_t i = next; i < jobs_.size(); ++i)
-                report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
+            for (size_t i = 0; i < jobs_.size(); ++i)
+                if (done[i] == 0) report_->Add(ReportRow(jobs_[i].document.path, results_[i].outcome, L"", L""));
     }
 
     const std::vector<PlannedText>& jobs() const { return jobs_; }
@@ -268,6 +273,27 @@ public:
     }
 
 private:
+    // Where each batch of jobs starts, and the end: a worker takes a batch of
+    // documents whose texts go into one folder, so that on a tree each works
+    // in a folder of its own (a folder takes one new file at a time, and the
+    // first document in it makes it) rather than all of them in the same one.
+    // Batches stay short enough to leave every worker a share to the end.
+    std::vector<size_t> Batches(int worker_count) const {
+        constexpr size_t kLongestBatch = 16;
+        const size_t longest =
+            std::clamp<size_t>(jobs_.size() / (static_cast<size_t>(std::max(worker_count, 1)) * 8), 1, kLongestBatch);
+        std::vector<size_t> starts;
+        std::wstring_view folder;
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            const std::wstring& output = jobs_[i].output;
+            const std::wstring_view its_folder(output.data(), NameStart(output));
+            if (starts.empty() || its_folder != folder || i - starts.back() == longest) starts.push_back(i);
+            folder = its_folder;
+        }
+        starts.push_back(jobs_.size());
+        return starts;
+    }
+
     Told Convert(const PlannedText& job) {
         return ConvertPlanned(dispatcher_, job, rules_, sources_, sink_, *this, encoding_);
     }
