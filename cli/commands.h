@@ -31,8 +31,9 @@ inline constexpr size_t kReaderPathCapacity = 260;
 [[nodiscard]] int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report = nullptr);
 
 // Why a document's text could not be had, from a dispatcher code; for a
-// damaged document, where the damage was found when that is known.
-[[nodiscard]] std::wstring FailureText(int32_t code, int64_t damaged_at = -1);
+// damaged document, where the damage was found when that is known; for a
+// reader that ran out of descriptors or memory, the system's reason.
+[[nodiscard]] std::wstring FailureText(int32_t code, int64_t damaged_at = -1, int system_error = 0);
 
 // "name: text" on standard error.
 void ReportProblem(const std::wstring& name, const std::wstring& text);

@@ -189,7 +189,7 @@ std::wstring OutcomeMessage(const std::wstring& output, const JobOutcome& outcom
             if (outcome.result == JobResult::Damaged)
                 return outcome.damaged_at >= 0 ? Say(text::kCliDamagedAtKept, {std::to_wstring(outcome.damaged_at)})
                                                : Say(text::kCliDamagedKept);
-            return FailureText(outcome.code, outcome.damaged_at);
+            return FailureText(outcome.code, outcome.damaged_at, outcome.system_error);
         case JobProblem::StrictEncoding:
             return Say(text::kCliStrictEncoding, {std::to_wstring(outcome.substituted), encoding});
         case JobProblem::Stopped: return L"";

@@ -75,6 +75,13 @@ Extraction ExtractText(Dispatcher& dispatcher, const std::string& reader_path, u
     const uint32_t substituted_before = CdrSubstitutedCount();
     extraction.code = dispatcher.GetTextToStream(reader_path.c_str(), stream, request.options, CountEmbeddedFailures,
                                                  request.source_text_code);
+#if !defined(_WIN32)
+    // A reader that runs out of descriptors or memory can only say what it
+    // could not open, load or write: the system's reason is read at once,
+    // before anything else can change it. (Windows numbers its reasons
+    // otherwise, and its readers keep the dispatcher's codes.)
+    if (const int reason = errno; extraction.code != 0 && IsShortage(reason)) extraction.system_error = reason;
+#endif
     // Read at once, on this thread: the next read-only file closed here moves it.
     if (IsDamage(extraction.code)) extraction.damaged_at = ReachedByte(source_size);
     MerrowReleaseStream(stream);

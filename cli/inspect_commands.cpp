@@ -188,7 +188,7 @@ int RunCat(const Options& options, Dispatcher& dispatcher, ReportFile* report) {
             row.code = QM_ERR_NO_TEXT;
         } else if (extraction.code != 0) {
             status = kExitFailed;
-            message = FailureText(extraction.code, extraction.damaged_at);
+            message = FailureText(extraction.code, extraction.damaged_at, extraction.system_error);
             ReportProblem(Shown(path), message);
             row.result = IsDamage(extraction.code) ? JobResult::Damaged : JobResult::Failed;
             row.problem = JobProblem::Extraction;

@@ -8,7 +8,8 @@
 
 namespace quillmark::cli {
 
-std::wstring FailureText(int32_t code, int64_t damaged_at) {
+std::wstring FailureText(int32_t code, int64_t damaged_at, int system_error) {
+    if (IsShortage(system_error)) return Say(text::kCliCannotRead, {SystemReason(system_error)});
     switch (code) {
         case QM_ERR_FILE_NOT_FOUND: return Say(text::kCliNoSuchFile);
         case QM_ERR_CANT_DETECT_FILE:

@@ -41,4 +41,6 @@ std::wstring SystemReason(int error_number) {
     }
 }
 
+bool IsShortage(int error_number) { return error_number == EMFILE || error_number == ENFILE || error_number == ENOMEM; }
+
 }  // namespace quillmark::cli

@@ -17,6 +17,8 @@ namespace quillmark::cli {
 // The reason for a system error number, in the current language (the
 // system's own words for numbers this table does not know).
 [[nodiscard]] std::wstring SystemReason(int error_number);
+// Whether the error number says the process ran out of descriptors or memory.
+[[nodiscard]] bool IsShortage(int error_number);
 
 }  // namespace quillmark::cli
 

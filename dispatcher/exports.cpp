@@ -65,7 +65,7 @@ template <typename CallFilter>
 
 [[nodiscard]] int32_t ExtractToFile(const char* source_path, const char* output_path, const ExtractOptions* options,
                                     OleErrCallback on_error, int32_t source_text_choice) {
-    const FilterExports& filter = AppleWorksFilter();
+    const FilterExports filter = AppleWorksFilter();
     const Outcome outcome =
         ExtractTopLevel(source_path, options, CallChain{0, on_error, source_text_choice},
                         filter.Usable(filter.get_text != nullptr), [&](const ExtractReport& report, void* argument) {
@@ -76,7 +76,7 @@ template <typename CallFilter>
 
 [[nodiscard]] int32_t ExtractToStream(const char* source_path, MerrowStream output, const ExtractOptions* options,
                                       OleErrCallback on_error, int32_t source_text_choice) {
-    const FilterExports& filter = AppleWorksFilter();
+    const FilterExports filter = AppleWorksFilter();
     const Outcome outcome = ExtractTopLevel(
         source_path, options, CallChain{0, on_error, source_text_choice},
         filter.Usable(filter.get_text_stream != nullptr), [&](const ExtractReport& report, void* argument) {
@@ -97,7 +97,7 @@ template <typename CallFilter>
     ExtractReport report{};
     if (const int32_t result = PrepareReport(path, nested.source_text_choice, report); result != QM_OK)
         return Refused(result);
-    const FilterExports& filter = AppleWorksFilter();
+    const FilterExports filter = AppleWorksFilter();
     if (const int32_t result = filter.Usable(filter.get_text_stream != nullptr); result != QM_OK)
         return Refused(result);
 
@@ -126,7 +126,7 @@ template <typename CallFilter>
     if (options == nullptr || properties == nullptr) return QM_ERR_SYSTEM;
     ExtractReport report{};
     if (const int32_t result = PrepareReport(source_path, source_text_choice, report); result != QM_OK) return result;
-    const FilterExports& filter = AppleWorksFilter();
+    const FilterExports filter = AppleWorksFilter();
     if (const int32_t result = filter.Usable(filter.get_property != nullptr); result != QM_OK) return result;
     return filter.get_property(source_path, options, properties, &report);
 }

@@ -10,12 +10,14 @@ namespace drovix {
 
 struct FilterExports {
     int32_t load_result = 0;  // 0, or 1001 when the library did not load
+    int32_t load_error = 0;   // then the system's error, if it gave one
     OstrelGetTextFn get_text = nullptr;
     OstrelGetTextStreamFn get_text_stream = nullptr;
     OstrelGetPropertyFn get_property = nullptr;
 
     // 0 when an export that was found can be called; else why not (1001, or
-    // 1002 for an export the library lacks).
+    // 1002 for an export the library lacks). For 1001 the system's error is
+    // set again to why the library did not load, for the caller to say.
     [[nodiscard]] int32_t Usable(bool export_found) const;
 };
 
@@ -23,8 +25,10 @@ struct FilterExports {
 [[nodiscard]] FilterExports LoadFilterLibrary(const std::string& path);
 
 // The filter beside the dispatcher, loaded on first use by whichever thread
-// comes first and kept for the life of the process.
-[[nodiscard]] const FilterExports& AppleWorksFilter();
+// comes first and kept for the life of the process. A load that failed for
+// want of descriptors or memory is tried again by the next call: the
+// shortage may pass, and a whole run should not fail for one moment of it.
+[[nodiscard]] FilterExports AppleWorksFilter();
 
 }  // namespace drovix
 

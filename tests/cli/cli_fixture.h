@@ -19,6 +19,16 @@
 #include "builder/document_builder.h"
 #include "tests/engine/support/scratch_folder.h"
 
+// Resource limits (ulimit) mean what they say only outside the sanitizer
+// build, which reserves address space and descriptors of its own.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define QM_LIMITS_APPLY 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define QM_LIMITS_APPLY 1
+#endif
+#endif
+
 namespace quillmark::testing {
 
 #if defined(_WIN32)

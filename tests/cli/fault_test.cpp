@@ -122,5 +122,32 @@ TEST_F(CliTest, AFullDiskFailsTheDocumentAndHarmsNoExistingText) {
 }
 #endif
 
+#if !defined(_WIN32) && defined(QM_LIMITS_APPLY)
+// Whatever step of a document finds no descriptor left (loading the reader,
+// opening the document, an embedded document's scratch file), the message
+// says so in words, in cat as in convert, never with a bare code.
+TEST_F(CliTest, RunningOutOfDescriptorsIsSaidInWords) {
+    bool short_of_descriptors = false;
+    for (int limit = 4; limit <= 10; ++limit) {
+        for (const std::string& command :
+             {std::string("cat"), "convert -j 1 --overwrite yes -o " + Quoted(Path("out"))}) {
+            // The files are set up first: the shell could not under the limit.
+            const Outcome outcome =
+                Shell("exec >/dev/null 2>" + Quoted(Path("stderr")) + "; ulimit -n " + std::to_string(limit) +
+                      "; exec " + Quoted(QM_QUILLMARK) + " " + command + " " + Quoted(Path("docs")) + "/*.cwk");
+            if (outcome.status == 127) continue;  // too few for the program to start at all
+            const std::string said = "ulimit -n " + std::to_string(limit) + ", " + command + ", status " +
+                                     std::to_string(outcome.status) + ":\n" + outcome.err;
+            EXPECT_FALSE(Contains(outcome.err, "(code ")) << said;
+            if (outcome.status != 0) {
+                EXPECT_TRUE(Contains(outcome.err, "too many open files")) << said;
+            }
+            short_of_descriptors = short_of_descriptors || outcome.status != 0;
+        }
+    }
+    EXPECT_TRUE(short_of_descriptors) << "no limit was low enough to matter";
+}
+#endif
+
 }  // namespace
 }  // namespace quillmark::testing

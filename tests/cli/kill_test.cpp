@@ -116,14 +116,6 @@ TEST_F(KillTest, ASignalLeavesAReportRowForEveryDocument) {
     ExpectOnlyWholeTexts("out", "stopped at the question");
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
-#define QM_LIMITS_APPLY 1
-#elif defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define QM_LIMITS_APPLY 1
-#endif
-#endif
-
 #if defined(QM_LIMITS_APPLY)
 // Too few descriptors, too little address space for the threads asked for:
 // a message and a report row for every document, never an abort or a
