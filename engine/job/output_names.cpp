@@ -58,6 +58,7 @@ std::optional<std::vector<std::wstring>> Resolved(const std::wstring& path) {
 }  // namespace
 
 FolderStems::FolderStems(const std::vector<std::wstring>& file_names) {
+    counts_.reserve(file_names.size());
     for (const std::wstring& name : file_names)
         if (!IsText(name)) ++counts_[Lower(StemOf(name))];
 }

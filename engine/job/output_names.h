@@ -3,7 +3,7 @@
 #ifndef QM_ENGINE_JOB_OUTPUT_NAMES_H
 #define QM_ENGINE_JOB_OUTPUT_NAMES_H
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] std::wstring TextNameFor(const std::wstring& name) const;
 
 private:
-    std::map<std::wstring, int> counts_;
+    std::unordered_map<std::wstring, int> counts_;
 };
 
 // The files of a folder as FolderStems takes them; empty when it cannot be listed.
