@@ -63,36 +63,43 @@ std::wstring NameKey(std::wstring path) {
 
 }  // namespace
 
+OutputPlanner::OutputPlanner(const Options& options, Clock& clock, const FolderFileNames& listed)
+    : options_(options),
+      clock_(clock),
+      listed_(listed),
+      top_(options.output_folder ? platform::WithTrailingSeparator(*options.output_folder) : L"") {}
+
+void OutputPlanner::Plan(PlannedText& job) {
+    const FoundDocument& document = job.document;
+    const std::wstring source_folder = FolderOf(document.path);
+    const std::wstring folder = options_.output_folder ? top_ + document.relative_folder : source_folder;
+    const std::wstring name = NameOf(document.path);
+    std::wstring text_name;
+    if (options_.add_time) {
+        text_name = TimeSuffixedName(name, clock_.LocalNow());
+    } else {
+        auto stems = folders_.find(source_folder);
+        if (stems == folders_.end()) {
+            const auto names = listed_.find(source_folder);
+            stems = folders_
+                        .emplace(source_folder,
+                                 FolderStems(names != listed_.end() ? names->second : FileNamesIn(source_folder)))
+                        .first;
+        }
+        text_name = stems->second.TextNameFor(name);
+    }
+    job.output = folder + text_name;
+    const auto [first, fresh] = taken_.emplace(NameKey(job.output), &document.path);
+    job.clash = fresh ? L"" : *first->second;
+}
+
 std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options, Clock& clock,
                                      const FolderFileNames& listed) {
-    std::vector<PlannedText> jobs;
-    jobs.reserve(documents.size());
-    std::unordered_map<std::wstring, size_t> taken;
-    taken.reserve(documents.size());
-    std::unordered_map<std::wstring, FolderStems> folders;
-    const std::wstring top = options.output_folder ? platform::WithTrailingSeparator(*options.output_folder) : L"";
-    for (FoundDocument& document : documents) {
-        const std::wstring source_folder = FolderOf(document.path);
-        const std::wstring folder = options.output_folder ? top + document.relative_folder : source_folder;
-        const std::wstring name = NameOf(document.path);
-        std::wstring text_name;
-        if (options.add_time) {
-            text_name = TimeSuffixedName(name, clock.LocalNow());
-        } else {
-            auto stems = folders.find(source_folder);
-            if (stems == folders.end()) {
-                const auto names = listed.find(source_folder);
-                stems = folders
-                            .emplace(source_folder,
-                                     FolderStems(names != listed.end() ? names->second : FileNamesIn(source_folder)))
-                            .first;
-            }
-            text_name = stems->second.TextNameFor(name);
-        }
-        PlannedText job{std::move(document), folder + text_name, L""};
-        const auto [first, fresh] = taken.emplace(NameKey(job.output), jobs.size());
-        if (!fresh) job.clash = jobs[first->second].document.path;
-        jobs.push_back(std::move(job));
+    std::vector<PlannedText> jobs(documents.size());
+    OutputPlanner planner(options, clock, listed);
+    for (size_t i = 0; i < documents.size(); ++i) {
+        jobs[i].document = std::move(documents[i]);
+        planner.Plan(jobs[i]);
     }
     return jobs;
 }

@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/job/document_job.h"
+#include "engine/job/output_names.h"
 
 namespace quillmark::cli {
 
@@ -33,6 +34,24 @@ struct PlannedText {
 // The folders a scan listed are not listed again.
 [[nodiscard]] std::vector<PlannedText> PlanOutputs(std::vector<FoundDocument> documents, const Options& options,
                                                    Clock& clock, const FolderFileNames& listed = {});
+
+// The same naming one document at a time, in the run's order, so that a run
+// can convert its first documents while the later ones are named.
+class OutputPlanner {
+public:
+    OutputPlanner(const Options& options, Clock& clock, const FolderFileNames& listed);
+    // Sets the job's output, and its clash with a job planned before it;
+    // those jobs must stay where they are meanwhile.
+    void Plan(PlannedText& job);
+
+private:
+    const Options& options_;
+    Clock& clock_;
+    const FolderFileNames& listed_;
+    std::wstring top_;
+    std::unordered_map<std::wstring, FolderStems> folders_;
+    std::unordered_map<std::wstring, const std::wstring*> taken_;  // by each text: the document that has it
+};
 
 // The output folders of a run: each is made once, by the first document that
 // needs it, and rid of the temporary texts that killed runs of this host
