@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <new>
 #include <system_error>
 #include <cwctype>
@@ -209,11 +210,13 @@ namespace {
 class ConvertRun final : public JobHooks {
 public:
     ConvertRun(const Options& options, Dispatcher& dispatcher, const TextRequest& request, std::wstring encoding,
-               std::vector<PlannedText> jobs, const RunSources& sources, ReportFile* report)
+               std::vector<FoundDocument> documents, OutputPlanner& planner, const RunSources& sources,
+               ReportFile* report)
         : options_(options),
           dispatcher_(dispatcher),
           encoding_(std::move(encoding)),
-          jobs_(std::move(jobs)),
+          jobs_(documents.size()),
+          planner_(planner),
           results_(jobs_.size()),
           sources_(sources),
           report_(report),
@@ -225,8 +228,11 @@ public:
         rules_.salvage = options.salvage;
         rules_.strict_encoding = options.strict_encoding;
         rules_.reader_path_capacity = kReaderPathCapacity;
+        for (size_t i = 0; i < documents.size(); ++i) jobs_[i].document = std::move(documents[i]);
     }
 
+    // The workers start on the first documents while this thread names the
+    // texts of the later ones, then joins them.
     void Run(int worker_count) {
         const std::vector<size_t> batches = Batches(worker_count);
         std::atomic<size_t> next{0};
@@ -234,6 +240,7 @@ public:
         auto work = [&] {
             for (size_t batch; !Stopping() && (batch = next++) + 1 < batches.size();) {
                 for (size_t i = batches[batch]; i < batches[batch + 1] && !Stopping(); ++i) {
+                    if (!WaitUntilPlanned(i)) return;
                     results_[i] = Convert(jobs_[i]);
                     Tell(jobs_[i], results_[i]);
                     done[i] = 1;
@@ -254,6 +261,7 @@ public:
                 break;
             }
         }
+        PlanAll();
         work();
         for (std::thread& worker : workers) worker.join();
         progress_.Finish();
@@ -290,15 +298,47 @@ private:
         const size_t longest =
             std::clamp<size_t>(jobs_.size() / (static_cast<size_t>(std::max(worker_count, 1)) * 8), 1, kLongestBatch);
         std::vector<size_t> starts;
-        std::wstring_view folder;
+        // A text's folder follows from its document's (not yet its name).
+        auto same_folder = [](const FoundDocument& a, const FoundDocument& b) {
+            return a.relative_folder == b.relative_folder && std::wstring_view(a.path.data(), NameStart(a.path)) ==
+                                                                 std::wstring_view(b.path.data(), NameStart(b.path));
+        };
         for (size_t i = 0; i < jobs_.size(); ++i) {
-            const std::wstring& output = jobs_[i].output;
-            const std::wstring_view its_folder(output.data(), NameStart(output));
-            if (starts.empty() || its_folder != folder || i - starts.back() == longest) starts.push_back(i);
-            folder = its_folder;
+            if (starts.empty() || !same_folder(jobs_[i].document, jobs_[i - 1].document) ||
+                i - starts.back() == longest)
+                starts.push_back(i);
         }
         starts.push_back(jobs_.size());
         return starts;
+    }
+
+    // Names the texts in the run's order, handing them to the workers a few
+    // at a time; a signal ends the naming with the run.
+    void PlanAll() {
+        constexpr size_t kHandedTogether = 16;
+        size_t planned = 0;
+        while (planned < jobs_.size() && !Stopping()) {
+            planner_.Plan(jobs_[planned++]);
+            if (planned % kHandedTogether != 0 && planned < jobs_.size()) continue;
+            {
+                std::lock_guard guard(plan_lock_);
+                planned_.store(planned, std::memory_order_release);
+            }
+            plan_moved_.notify_all();
+        }
+        {
+            std::lock_guard guard(plan_lock_);
+            planning_over_ = true;
+        }
+        plan_moved_.notify_all();
+    }
+
+    // False when the run stopped before the job was named.
+    bool WaitUntilPlanned(size_t job) {
+        if (planned_.load(std::memory_order_acquire) > job) return true;
+        std::unique_lock lock(plan_lock_);
+        plan_moved_.wait(lock, [&] { return planned_.load(std::memory_order_relaxed) > job || planning_over_; });
+        return planned_.load(std::memory_order_relaxed) > job;
     }
 
     Told Convert(const PlannedText& job) {
@@ -347,7 +387,12 @@ private:
     const Options& options_;
     Dispatcher& dispatcher_;
     std::wstring encoding_;
-    std::vector<PlannedText> jobs_;
+    std::vector<PlannedText> jobs_;  // each named by PlanAll before a worker takes it
+    OutputPlanner& planner_;
+    std::mutex plan_lock_;
+    std::condition_variable plan_moved_;
+    std::atomic<size_t> planned_{0};
+    bool planning_over_ = false;
     std::vector<Told> results_;
     const RunSources& sources_;
     ReportFile* report_;
@@ -427,8 +472,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
 
     SystemClock clock;
     const TextRequest request = MakeTextRequest(options, *encoding);
-    ConvertRun run(options, dispatcher, request, encoding->name,
-                   PlanOutputs(std::move(gathering.documents), options, clock, gathering.file_names), sources,
+    OutputPlanner planner(options, clock, gathering.file_names);
+    ConvertRun run(options, dispatcher, request, encoding->name, std::move(gathering.documents), planner, sources,
                    report ? &*report : nullptr);
     {
         const StopSignals signals;
