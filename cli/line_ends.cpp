@@ -19,6 +19,11 @@ constexpr uint32_t kByteOrderMark = 0xFEFF;
 // in the cache and to cost a short process few fresh pages, large enough
 // that the system calls do not count.
 constexpr size_t kSinkPiece = 16 * 1024;
+// A long text, once this much of it is written, goes on in larger pieces:
+// a write into a disk file costs far more per call than per byte (eight
+// workers on texts of a megabyte spent half their time in writes).
+constexpr size_t kLongText = 64 * 1024;
+constexpr size_t kLongTextPiece = 256 * 1024;
 
 // The next CR or LF byte, end when there is none. Most of a text holds no
 // line end, so it looks at sixteen bytes at a time (eight without SSE2,
@@ -57,6 +62,7 @@ LineEndWriter::LineEndWriter(int unit_size, bool big_endian, LineEnd line_end, S
       line_end_(line_end),
       sink_(std::move(sink)),
       piece_(std::make_unique_for_overwrite<uint8_t[]>(kSinkPiece)),
+      capacity_(kSinkPiece),
       drop_mark_(drop_mark && unit_size > 1) {}
 
 uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
@@ -69,17 +75,17 @@ uint32_t LineEndWriter::UnitValue(const uint8_t* unit) const {
 // failed, the rest of the Write is dropped.
 void LineEndWriter::Append(const uint8_t* bytes, size_t length) {
     if (sink_failed_) return;
-    if (length <= kSinkPiece - held_) {  // nearly always: a line, or a line end
+    if (length <= capacity_ - held_) {  // nearly always: a line, or a line end
         std::memcpy(piece_.get() + held_, bytes, length);
         held_ += length;
         return;
     }
     while (length > 0) {
-        if (held_ == kSinkPiece && !Flush()) {
+        if (held_ == capacity_ && !Flush()) {
             sink_failed_ = true;
             return;
         }
-        const size_t taken = std::min(length, kSinkPiece - held_);
+        const size_t taken = std::min(length, capacity_ - held_);
         std::memcpy(piece_.get() + held_, bytes, taken);
         held_ += taken;
         bytes += taken;
@@ -88,7 +94,7 @@ void LineEndWriter::Append(const uint8_t* bytes, size_t length) {
 }
 
 void LineEndWriter::PutUnit(uint32_t unit) {
-    if (unit_size_ == 1 && held_ < kSinkPiece && !sink_failed_) {
+    if (unit_size_ == 1 && held_ < capacity_ && !sink_failed_) {
         piece_[held_++] = static_cast<uint8_t>(unit);
         return;
     }
@@ -187,6 +193,10 @@ bool LineEndWriter::Flush() {
     const bool written = sink_(reinterpret_cast<const char*>(piece_.get()), held_);
     if (written) bytes_written_ += held_;
     held_ = 0;
+    if (bytes_written_ >= kLongText && capacity_ < kLongTextPiece) {
+        piece_ = std::make_unique_for_overwrite<uint8_t[]>(kLongTextPiece);
+        capacity_ = kLongTextPiece;
+    }
     return written;
 }
 

@@ -2,6 +2,7 @@
 // anywhere, even inside a code unit or between the CR and LF of one line end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli/line_ends.h"
@@ -60,6 +61,34 @@ TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
                         << "unit " << unit_size << (big_endian ? " BE" : " LE") << " cut at " << cut;
             }
         }
+    }
+}
+
+// A long text goes out in larger pieces as it goes on: it comes out the
+// same, line ends translated, and no piece ends inside a unit.
+TEST(LineEndWriter, ALongTextComesOutWholeAsItsPiecesGrow) {
+    for (int unit_size : {1, 2, 4}) {
+        const char32_t letter = unit_size == 1 ? U'x' : U'\x3042';
+        std::u32string text, expected;
+        for (size_t line = 0; text.size() < 400000; ++line) {
+            const std::u32string words = U"line " + std::u32string(line % 97, letter);
+            text += words + U"\n";
+            expected += words + U"\r\n";
+        }
+        const std::string in = Units(text, unit_size, false);
+        std::string out;
+        size_t largest = 0;
+        LineEndWriter writer(unit_size, false, LineEnd::CrLf, [&](const char* piece, size_t length) {
+            EXPECT_EQ(length % static_cast<size_t>(unit_size), 0u);
+            largest = std::max(largest, length);
+            out.append(piece, length);
+            return true;
+        });
+        for (size_t at = 0; at < in.size(); at += 7777)  // cut inside units too
+            ASSERT_TRUE(writer.Write(in.data() + at, std::min<size_t>(7777, in.size() - at)));
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_EQ(out, Units(expected, unit_size, false)) << "unit " << unit_size;
+        EXPECT_GT(largest, 16u * 1024) << "a long text goes out in larger pieces";
     }
 }
 
