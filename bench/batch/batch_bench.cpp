@@ -5,7 +5,9 @@
 // create, write and publish the same files the way a conversion publishes
 // them. Then 200 large documents converted by `quillmark convert` with -j 1,
 // with -j equal to the cores this process may use (at most 8), and by the
-// baseline a user could build alone: xargs -P 8 of single-threaded runs.
+// baseline a user could build alone: xargs -P 8 of single-threaded runs,
+// and beside them how far the file system lets publishing their texts spread
+// over threads.
 // Then the desktop engine's own cost per document beside the dispatcher and
 // the filter. Every goal is printed beside its figure.
 #include <algorithm>
@@ -358,6 +360,27 @@ void MeasureBatch(const fs::path& scratch, size_t count, size_t extra_text, bool
     if (usable < kMostJobs)
         std::printf("(fewer than %d usable cores: the speed-up is measured against the %d there are)\n", kMostJobs,
                     usable);
+    if (speed_up_goal) {
+        // How far the file system itself lets writing these texts spread
+        // over threads: the same texts published by threads that do nothing
+        // else, one and as many as the jobs.
+        const fs::path sample = scratch / "outF";
+        (void)TimeCommandLine(scratch / "documents", sample, cores);
+        const BatchOutput output = ReadOutput(sample);
+        fs::remove_all(sample);
+        std::vector<double> floor_ones, floor_manys;
+        for (int round = 0; round < kTimedRounds; ++round) {
+            floor_ones.push_back(TimeFloor(output, scratch / "floor1", 1));
+            fs::remove_all(scratch / "floor1");
+            floor_manys.push_back(TimeFloor(output, scratch / "floorN", cores));
+            fs::remove_all(scratch / "floorN");
+        }
+        const double floor_one = Median(floor_ones), floor_many = Median(floor_manys);
+        std::printf(
+            "its floor (the same texts published by threads that do nothing else): %.1f ms on 1 thread, "
+            "%.1f ms on %d, speed-up %.2f, %.2f of the threads\n",
+            floor_one * 1000, floor_many * 1000, cores, floor_one / floor_many, floor_one / floor_many / cores);
+    }
     std::printf("against xargs -P8: %.2f times as fast (goal: above 1) %s\n", xargs / many,
                 xargs / many > 1 ? "met" : "NOT MET");
     MeasureEngineOverhead(paths, scratch);
