@@ -68,28 +68,13 @@ constexpr std::array<uint8_t, 256> kTextByteMap = [] {
 #endif
 }
 
-// Any byte but a lead byte ends a character, so a byte starts one exactly
-// when an even number of lead bytes stands between it and the last other
-// byte (or the start of the run). The bytes the map changes are no lead
-// bytes, so counting back stops at the one before and all the counting of a
-// run stays linear.
-[[nodiscard]] bool StartsCharacter(const uint8_t* bytes, int32_t position) {
-    int32_t lead_bytes = 0;
-    while (lead_bytes < position && IsLeadByte(bytes[position - 1 - lead_bytes])) ++lead_bytes;
-    return lead_bytes % 2 == 0;
-}
+void MapByte(uint8_t* bytes, int32_t position) { bytes[position] = kTextByteMap[bytes[position]]; }
 
 // What is left of a run once it has been mapped.
 struct MappedRun {
     int32_t produced = 0;
     bool ends_with_lead_byte = false;
 };
-
-// Maps a byte the map changes, unless it is the second byte of a Shift-JIS
-// character, which stays as it is.
-void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
-    if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
-}
 
 #if defined(__SSE2__)
 [[nodiscard]] bool CanMapWholeBlocks() {
@@ -121,22 +106,74 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
 }
 #endif
 
-// Maps the run's bytes where they stand: every byte gives one byte. A lead
-// byte in the last place is left out: it belongs to the next run.
-[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
+// Which of the 64 bytes at bytes are lead bytes, one bit each.
+[[nodiscard]] uint64_t LeadBytesOfBlock(const uint8_t* bytes) {
+    uint64_t lead = 0;
+#if defined(__SSE2__)
+    // As signed bytes the lead bytes are -127 to -97 and -32 to -1 (0xFF).
+    const auto between = [](__m128i block, int low, int high) {
+        return _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(high + 1)), block));
+    };
+    for (int32_t quarter = 0; quarter < 4; ++quarter) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * quarter));
+        const __m128i low = between(block, QM_SJIS_FIRST_LOW_LEAD - 256, QM_SJIS_LAST_LOW_LEAD - 256);
+        const __m128i high = between(block, QM_SJIS_FIRST_HIGH_LEAD - 256, -1);
+        lead |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(low, high)))} << (16 * quarter);
+    }
+#else
+    for (int32_t i = 0; i < kBlock; ++i) lead |= uint64_t{IsLeadByte(bytes[i])} << i;
+#endif
+    return lead;
+}
+
+// Maps the bytes of a single-byte set where they stand.
+void MapSingleByteText(uint8_t* bytes, int32_t count) {
     int32_t position = 0;
 #if defined(__SSE2__)
-    if (!double_byte && CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
+    if (CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
 #endif
     for (; count - position >= kBlock; position += kBlock) {
         for (uint64_t mapped = MappedBytesOfBlock(bytes + position); mapped != 0; mapped &= mapped - 1)
-            MapByte(bytes, position + std::countr_zero(mapped), double_byte);
+            MapByte(bytes, position + std::countr_zero(mapped));
     }
     for (; position < count; ++position)
-        if (IsMapped(bytes[position])) MapByte(bytes, position, double_byte);
+        if (IsMapped(bytes[position])) MapByte(bytes, position);
+}
+
+// Maps the bytes of Shift-JIS text where they stand, but for the second
+// byte of each pair: a lead byte takes the byte after it, whatever that is.
+// Japanese text has a byte the map would change (0xD0, say) as the second
+// byte of a pair every few hundred bytes, so where the pairs start is found
+// for a whole block at once. Gives whether the last byte is a lead byte that
+// starts a pair, whose second byte is then in the next run.
+[[nodiscard]] bool MapDoubleByteText(uint8_t* bytes, int32_t count) {
+    bool at_second_byte = false;  // of the byte at position
+    int32_t position = 0;
+    for (; count - position >= kBlock; position += kBlock) {
+        const uint64_t pairs = QmSjisPairStarts(LeadBytesOfBlock(bytes + position) & ~uint64_t{at_second_byte});
+        const uint64_t second_bytes = pairs << 1 | uint64_t{at_second_byte};
+        for (uint64_t mapped = MappedBytesOfBlock(bytes + position) & ~second_bytes; mapped != 0; mapped &= mapped - 1)
+            MapByte(bytes, position + std::countr_zero(mapped));
+        at_second_byte = (pairs >> (kBlock - 1)) != 0;
+    }
+    for (; position < count; ++position) {
+        if (at_second_byte) {
+            at_second_byte = false;
+            continue;
+        }
+        MapByte(bytes, position);
+        at_second_byte = IsLeadByte(bytes[position]);  // no mapped byte is one
+    }
+    return at_second_byte;
+}
+
+// Maps the run's bytes where they stand: every byte gives one byte. A lead
+// byte in the last place is left out: it belongs to the next run.
+[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
     MappedRun mapped;
-    mapped.ends_with_lead_byte =
-        double_byte && count > 0 && IsLeadByte(bytes[count - 1]) && StartsCharacter(bytes, count - 1);
+    if (double_byte) mapped.ends_with_lead_byte = MapDoubleByteText(bytes, count);
+    else MapSingleByteText(bytes, count);
     mapped.produced = mapped.ends_with_lead_byte ? count - 1 : count;
     // Only a zero maps to zero, so the mapped byte tells what the text held.
     if (mapped.produced > 0 && bytes[mapped.produced - 1] == 0x00) --mapped.produced;

@@ -1,8 +1,10 @@
 #include "runtime/caldrun/convert/utf8_conversion.h"
 
 #include "contracts/cpu_features.h"
+#include "contracts/shift_jis.h"
 #include "runtime/caldrun/convert/source_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <bit>
@@ -270,11 +272,22 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // kana and two-byte characters every few bytes, so testing each byte for
 // its kind mispredicts often; instead every block gets masks of its lead
 // bytes and of the bytes that can follow one, from which the starts of its
-// characters follow without a test per byte (PairStarts). Each character is
-// then one look-up, by its first byte and the byte after it, in a table that
-// gives a pair for a lead byte and its trail byte and a single byte's own
-// character whatever follows it. The table is in rows of first bytes, so
-// that the characters of a row, such as the hiragana, lie together.
+// characters follow without a test per byte (QmSjisPairStarts). Each
+// character is then one look-up, by its first byte and the byte after it, in
+// a table that gives a pair for a lead byte and its trail byte and a single
+// byte's own character whatever follows it.
+
+// The first byte and the one after it as one number, the first above: the
+// index of the pair table, which thus lies in rows of first bytes, so that
+// the characters of a row, such as the hiragana, share the cache's lines.
+[[gnu::always_inline]] inline uint16_t TwoBytesAt(const uint8_t* bytes) {
+    uint16_t two_bytes;
+    std::memcpy(&two_bytes, bytes, sizeof two_bytes);
+    if constexpr (std::endian::native == std::endian::little)
+        two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
+    return two_bytes;
+}
+
 struct Windows31jCodes {
     bool usable;                    // ASCII stays itself, so that an ASCII block may be copied
     bool lead_bytes_known;          // the lead bytes are those WideMasksOf tests for
@@ -306,7 +319,7 @@ constexpr uint8_t kTrailKind = 2;
                 // the first character, whatever it takes of them.
                 const uint8_t bytes[2] = {byte, static_cast<uint8_t>(second)};
                 int32_t position = 0;
-                codes.by_two_bytes[first << 8 | second] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
+                codes.by_two_bytes[TwoBytesAt(bytes)] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
             }
         }
         return &codes;
@@ -314,11 +327,11 @@ constexpr uint8_t kTrailKind = 2;
     return *kCodes;
 }
 
-// The bytes of a block with a bit each.
+// The bytes of a block with a bit each. Two words, so that they come back
+// from a call in registers.
 struct BlockMasks {
-    uint64_t high;        // 0x80 or above
-    uint64_t lead;        // lead bytes
-    uint64_t trail_next;  // the byte after this one can be a trail byte
+    uint64_t high;      // 0x80 or above
+    uint64_t can_pair;  // lead bytes before a byte that can be a trail byte
 
     bool operator==(const BlockMasks&) const = default;
 };
@@ -328,8 +341,8 @@ struct BlockMasks {
     BlockMasks masks{};
     for (int32_t i = 0; i < kLongBlock; ++i) {
         masks.high |= uint64_t{block[i] >= 0x80} << i;
-        masks.lead |= uint64_t{(codes.kind[block[i]] & kLeadKind) != 0} << i;
-        masks.trail_next |= uint64_t{(codes.kind[block[i + 1]] & kTrailKind) != 0} << i;
+        const bool can_pair = (codes.kind[block[i]] & kLeadKind) != 0 && (codes.kind[block[i + 1]] & kTrailKind) != 0;
+        masks.can_pair |= uint64_t{can_pair} << i;
     }
     return masks;
 }
@@ -343,50 +356,93 @@ struct BlockMasks {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(high - low))), offset);
 }
 
-[[gnu::target("avx2")]] BlockMasks WideMasksOf(const uint8_t* block) {
-    BlockMasks masks{};
-    for (int half = 0; half < 2; ++half) {
-        const int shift = 32 * half;
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift + 1));
-        const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
-        const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
-                                                  InRange(next, kFirstTrailByte, kLastTrailByte));
-        masks.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
-        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lead))} << shift;
-        masks.trail_next |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(trail))} << shift;
+[[gnu::target("avx2")]] void WideMasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks) {
+    for (int32_t block = 0; block < count; ++block) {
+        BlockMasks& mask = masks[block];
+        mask = {};
+        for (int half = 0; half < 2; ++half) {
+            const int shift = 32 * half;
+            const uint8_t* at = blocks + kLongBlock * block + shift;
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
+            const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
+                                                      InRange(next, kFirstTrailByte, kLastTrailByte));
+            const __m256i can_pair = _mm256_and_si256(lead, trail);
+            mask.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
+            mask.can_pair |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(can_pair))} << shift;
+        }
     }
-    return masks;
 }
 #endif
 
-// Needs one byte after the block.
+// The masks of count blocks in a row. Needs one byte after the last.
 template <bool kWide>
-[[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
     if constexpr (kWide) {
-        const BlockMasks masks = WideMasksOf(block);
-        assert(masks == PortableMasksOf(block, codes));
-        return masks;
+        WideMasksOf(blocks, count, masks);
+        for (int32_t block = 0; block < count; ++block)
+            assert(masks[block] == PortableMasksOf(blocks + kLongBlock * block, codes));
+        return;
     }
 #endif
-    return PortableMasksOf(block, codes);
+    for (int32_t block = 0; block < count; ++block) masks[block] = PortableMasksOf(blocks + kLongBlock * block, codes);
 }
 
-// The bytes that start a pair, when the block starts a character. A lead
-// byte before a possible trail byte starts a pair unless it is itself the
-// trail byte of the pair before: in a row of such bytes the first starts a
-// pair (the byte before it either ended a character or stood alone), the
-// second is its trail, the third starts again, and so on. So the pairs start
-// at the even places of each row counted from its start. Adding a row's
-// first bit to the mask clears the whole row, which picks out the rows that
-// start at an even place.
-[[nodiscard]] uint64_t PairStarts(uint64_t can_pair) {
-    constexpr uint64_t kEvenPlaces = 0x5555555555555555u;
-    const uint64_t row_starts = can_pair & ~(can_pair << 1);
-    const uint64_t rows_from_even = can_pair & ~(can_pair + (row_starts & kEvenPlaces));
-    return (rows_from_even & kEvenPlaces) | (can_pair & ~rows_from_even & ~kEvenPlaces);
+// Writes the character that starts at bytes and gives the place after it.
+// The code is taken as one word: read through the table, its length would
+// be read again after the store, which might have changed it.
+[[gnu::always_inline]] inline uint8_t* PutCharacter(const Windows31jCodes& codes, const uint8_t* bytes,
+                                                    uint8_t* place) {
+    uint32_t code;
+    std::memcpy(&code, &codes.by_two_bytes[TwoBytesAt(bytes)], sizeof code);
+    std::memcpy(place, &code, sizeof code);
+    return place + (std::endian::native == std::endian::little ? code >> 24 : code & 0xFF);
 }
+
+// The characters whose starts are listed, by their places after from.
+[[gnu::always_inline]] inline uint8_t* PutCharacters(const Windows31jCodes& codes, const uint8_t* from,
+                                                     const uint16_t* starts, int32_t count, uint8_t* place) {
+    for (int32_t i = 0; i < count; ++i) place = PutCharacter(codes, from + starts[i], place);
+    return place;
+}
+
+// For each pattern of eight bits, the places of its bits, lowest first.
+struct BitPlaces {
+    alignas(16) std::array<uint16_t, 8> places;
+    int32_t count;
+};
+constexpr std::array<BitPlaces, 256> kBitPlaces = [] {
+    std::array<BitPlaces, 256> all{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        for (int bit = 0; bit < 8; ++bit)
+            if (pattern >> bit & 1) all[pattern].places[all[pattern].count++] = static_cast<uint16_t>(bit);
+    }
+    return all;
+}();
+
+// Adds the places of the mask's bits, each plus base, to the list, which
+// has room for eight more; gives its new count. Eight bits at a time the
+// same way whatever they are, so that nothing waits on a guess.
+[[gnu::always_inline]] inline int32_t AddPlaces(uint64_t mask, int32_t base, uint16_t* list, int32_t count) {
+#if defined(__SSE2__)
+    for (int32_t eighth = 0; eighth < 8; ++eighth) {
+        const BitPlaces& bits = kBitPlaces[mask >> (8 * eighth) & 0xFF];
+        const __m128i places = _mm_add_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(bits.places.data())),
+                                             _mm_set1_epi16(static_cast<int16_t>(base + 8 * eighth)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(list + count), places);
+        count += bits.count;
+    }
+#else
+    for (; mask != 0; mask &= mask - 1) list[count++] = static_cast<uint16_t>(base + std::countr_zero(mask));
+#endif
+    return count;
+}
+
+// So many blocks at a time: their characters are looked up in one loop,
+// which guesses its end wrong once for them all.
+constexpr int32_t kSpanBlocks = 16;
 
 // Needs one byte after the last block. Compiled twice, see below.
 template <bool kWide>
@@ -395,31 +451,36 @@ template <bool kWide>
                                                                int32_t& position, int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
-        const uint8_t* block = input + in;
-        const BlockMasks masks = MasksOf<kWide>(block, codes);
-        if (masks.high == 0) {
-            std::memcpy(output + out, block, kLongBlock);
-            in += kLongBlock;
-            out += kLongBlock;
-            continue;
-        }
-        const uint64_t pairs = PairStarts(masks.lead & masks.trail_next);
+    bool in_pair = false;  // the next block's first byte ends a pair that starts before it
+    uint16_t starts[kSpanBlocks * kLongBlock + 8];
+    for (;;) {
+        // Each byte becomes at most three, and a store reaches a block further.
+        const int32_t blocks =
+            std::min({kSpanBlocks, (length - in - 1) / kLongBlock, (capacity - out - kLongBlock) / (3 * kLongBlock)});
+        if (blocks <= 0) break;
+        const uint8_t* span = input + in;
+        BlockMasks masks[kSpanBlocks];
+        MasksOf<kWide>(span, blocks, masks, codes);
         uint8_t* place = output + out;
-        for (uint64_t starts = ~(pairs << 1); starts != 0; starts &= starts - 1) {
-            uint16_t two_bytes;
-            std::memcpy(&two_bytes, block + std::countr_zero(starts), sizeof two_bytes);
-            if constexpr (std::endian::native == std::endian::little)
-                two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
-            const Utf8Code& code = codes.by_two_bytes[two_bytes];
-            std::memcpy(place, &code, sizeof code);
-            place += code.length;
+        int32_t count = 0;
+        for (int32_t block = 0; block < blocks; ++block) {
+            const int32_t at = kLongBlock * block;
+            if (masks[block].high == 0 && !in_pair) {
+                place = PutCharacters(codes, span, starts, count, place);
+                count = 0;
+                std::memcpy(place, span + at, kLongBlock);
+                place += kLongBlock;
+                continue;
+            }
+            const uint64_t pairs = QmSjisPairStarts(masks[block].can_pair & ~uint64_t{in_pair});
+            count = AddPlaces(~(pairs << 1 | uint64_t{in_pair}), at, starts, count);
+            in_pair = (pairs >> (kLongBlock - 1)) != 0;
         }
-        out = static_cast<int32_t>(place - output);
-        // A pair that starts in the last place ends in the next block.
-        in += kLongBlock + static_cast<int32_t>(pairs >> (kLongBlock - 1));
+        out = static_cast<int32_t>(PutCharacters(codes, span, starts, count, place) - output);
+        in += kLongBlock * blocks;
     }
-    position = in;
+    // A pair that starts in the last place was written whole.
+    position = in + static_cast<int32_t>(in_pair);
     produced = out;
 }
 
@@ -431,7 +492,8 @@ void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* i
 #if defined(__SSE2__)
 // Going from one start to the next is what each character waits for: the
 // processor's one instruction for clearing the lowest bit halves that wait.
-// Such processors also have AVX2 for the masks.
+// Such processors also have AVX2 for the masks, which are then worked out
+// where they are used.
 [[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
                                                         int32_t length, uint8_t* output, int32_t capacity,
                                                         int32_t& position, int32_t& produced) {
