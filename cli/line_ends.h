@@ -52,6 +52,7 @@ private:
     LineEnd line_end_;
     Sink sink_;
     std::unique_ptr<uint8_t[]> piece_;  // what the sink gets next
+    size_t piece_size_;                 // its room
     size_t held_ = 0;                   // bytes in piece_
     bool sink_failed_ = false;          // in this Write: the rest of its text is dropped
     uint8_t partial_[4] = {};

@@ -2,6 +2,7 @@
 // anywhere, even inside a code unit or between the CR and LF of one line end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli/line_ends.h"
@@ -60,6 +61,30 @@ TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
                         << "unit " << unit_size << (big_endian ? " BE" : " LE") << " cut at " << cut;
             }
         }
+    }
+}
+
+// A long text goes out in larger pieces once it has run a while: nothing is
+// lost or doubled where the pieces grow, whatever the reader's pieces are.
+TEST(LineEndWriter, ALongTextGoesThroughWhole) {
+    std::string text, expected;
+    for (size_t i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        const char c = i % 97 == 0 ? '\r' : static_cast<char>('a' + i % 26);
+        text += c;
+        expected += c == '\r' ? '\n' : c;
+    }
+    expected += '\n';
+    for (size_t reader_piece : {1000, 70001, 300000}) {
+        std::string out;
+        LineEndWriter writer(1, false, LineEnd::Lf, [&](const char* bytes, size_t length) {
+            out.append(bytes, length);
+            return true;
+        });
+        for (size_t at = 0; at < text.size(); at += reader_piece)
+            ASSERT_TRUE(writer.Write(text.data() + at, std::min(reader_piece, text.size() - at)));
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_EQ(writer.BytesWritten(), out.size());
+        EXPECT_TRUE(out == expected) << "pieces of " << reader_piece;
     }
 }
 
