@@ -64,11 +64,17 @@ TEST(LineEndWriter, GivesTheSameTextWhereverThePiecesAreCut) {
     }
 }
 
-// A long text goes out in larger pieces once it has run a while: nothing is
-// lost or doubled where the pieces grow, whatever the reader's pieces are.
+// A long text goes out in larger pieces once it has run a while, and its
+// stretches of CR line ends take a way of their own: nothing is lost or
+// doubled where the pieces grow or the ways change, whatever the reader's
+// pieces are.
 TEST(LineEndWriter, ALongTextGoesThroughWhole) {
     std::string text, expected;
     for (size_t i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        if (i % 1001 == 0) {  // now and then an LF, after a CR or on its own
+            if (text.empty() || text.back() != '\r') expected += '\n';
+            text += '\n';
+        }
         const char c = i % 97 == 0 ? '\r' : static_cast<char>('a' + i % 26);
         text += c;
         expected += c == '\r' ? '\n' : c;
