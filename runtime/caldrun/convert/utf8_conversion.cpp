@@ -272,10 +272,11 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // kana and two-byte characters every few bytes, so testing each byte for
 // its kind mispredicts often; instead every block gets masks of its lead
 // bytes and of the bytes that can follow one, from which the starts of its
-// characters follow without a test per byte (QmSjisPairStarts). Each
-// character is then one look-up, by its first byte and the byte after it, in
-// a table that gives a pair for a lead byte and its trail byte and a single
-// byte's own character whatever follows it.
+// characters follow without a test per byte (QmSjisPairStarts). The
+// characters of a stretch of blocks are listed by their first byte and the
+// byte after it, and then each is one look-up in a table that gives a pair
+// for a lead byte and its trail byte and a single byte's own character
+// whatever follows it; a block of ASCII is copied as it stands.
 
 // The first byte and the one after it as one number, the first above: the
 // index of the pair table, which thus lies in rows of first bytes, so that
@@ -327,8 +328,7 @@ constexpr uint8_t kTrailKind = 2;
     return *kCodes;
 }
 
-// The bytes of a block with a bit each. Two words, so that they come back
-// from a call in registers.
+// The bytes of a block with a bit each.
 struct BlockMasks {
     uint64_t high;      // 0x80 or above
     uint64_t can_pair;  // lead bytes before a byte that can be a trail byte
@@ -390,54 +390,81 @@ void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Wind
     for (int32_t block = 0; block < count; ++block) masks[block] = PortableMasksOf(blocks + kLongBlock * block, codes);
 }
 
-// Writes the character that starts at bytes and gives the place after it.
-// The code is taken as one word: read through the table, its length would
-// be read again after the store, which might have changed it.
-[[gnu::always_inline]] inline uint8_t* PutCharacter(const Windows31jCodes& codes, const uint8_t* bytes,
-                                                    uint8_t* place) {
-    uint32_t code;
-    std::memcpy(&code, &codes.by_two_bytes[TwoBytesAt(bytes)], sizeof code);
-    std::memcpy(place, &code, sizeof code);
-    return place + (std::endian::native == std::endian::little ? code >> 24 : code & 0xFF);
-}
-
-// The characters whose starts are listed, by their places after from.
-[[gnu::always_inline]] inline uint8_t* PutCharacters(const Windows31jCodes& codes, const uint8_t* from,
-                                                     const uint16_t* starts, int32_t count, uint8_t* place) {
-    for (int32_t i = 0; i < count; ++i) place = PutCharacter(codes, from + starts[i], place);
+// Writes the listed characters, each given by its two bytes (TwoBytesAt),
+// and gives the place after them. A code is taken as one word: read through
+// the table, its length would be read again after the store, which might
+// have changed it.
+[[gnu::always_inline]] inline uint8_t* PutCharacters(const Windows31jCodes& codes, const uint16_t* characters,
+                                                     int32_t count, uint8_t* place) {
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t code;
+        std::memcpy(&code, &codes.by_two_bytes[characters[i]], sizeof code);
+        std::memcpy(place, &code, sizeof code);
+        place += std::endian::native == std::endian::little ? code >> 24 : code & 0xFF;
+    }
     return place;
 }
 
-// For each pattern of eight bits, the places of its bits, lowest first.
-struct BitPlaces {
-    alignas(16) std::array<uint16_t, 8> places;
+// Adds the characters that start at the block's starts to the list; gives
+// its new count.
+[[gnu::always_inline]] inline int32_t ListCharacters(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                     int32_t count) {
+    for (; starts != 0; starts &= starts - 1) list[count++] = TwoBytesAt(block + std::countr_zero(starts));
+    return count;
+}
+
+#if defined(__SSE2__)
+// The same eight places at a time where the processor has AVX2, whatever
+// the starts are, so that nothing waits on a guess: the two bytes at each
+// of the eight places, as TwoBytesAt gives them, and a byte shuffle chosen
+// by the starts among them keeps those that start a character. For each
+// pattern of starts: which bytes of the eight pairs stay, and how many
+// characters.
+struct StartsKept {
+    alignas(16) std::array<uint8_t, 16> bytes;
     int32_t count;
 };
-constexpr std::array<BitPlaces, 256> kBitPlaces = [] {
-    std::array<BitPlaces, 256> all{};
+constexpr std::array<StartsKept, 256> kStartsKept = [] {
+    std::array<StartsKept, 256> all{};
     for (int pattern = 0; pattern < 256; ++pattern) {
-        for (int bit = 0; bit < 8; ++bit)
-            if (pattern >> bit & 1) all[pattern].places[all[pattern].count++] = static_cast<uint16_t>(bit);
+        all[pattern].bytes.fill(0x80);
+        for (int place = 0; place < 8; ++place) {
+            if ((pattern >> place & 1) == 0) continue;
+            all[pattern].bytes[2 * all[pattern].count] = static_cast<uint8_t>(2 * place);
+            all[pattern].bytes[2 * all[pattern].count + 1] = static_cast<uint8_t>(2 * place + 1);
+            ++all[pattern].count;
+        }
     }
     return all;
 }();
 
-// Adds the places of the mask's bits, each plus base, to the list, which
-// has room for eight more; gives its new count. Eight bits at a time the
-// same way whatever they are, so that nothing waits on a guess.
-[[gnu::always_inline]] inline int32_t AddPlaces(uint64_t mask, int32_t base, uint16_t* list, int32_t count) {
-#if defined(__SSE2__)
-    for (int32_t eighth = 0; eighth < 8; ++eighth) {
-        const BitPlaces& bits = kBitPlaces[mask >> (8 * eighth) & 0xFF];
-        const __m128i places = _mm_add_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(bits.places.data())),
-                                             _mm_set1_epi16(static_cast<int16_t>(base + 8 * eighth)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(list + count), places);
-        count += bits.count;
+// The list has room for eight more than the block's characters. Needs one
+// byte after the block.
+[[gnu::target("avx2")]] int32_t WideListCharacters(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                   int32_t count) {
+    for (int32_t at = 0; at < kLongBlock; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at + 1));
+        // Each byte above the one after it, in 16-bit numbers.
+        const __m128i eighths[2] = {_mm_unpacklo_epi8(next, bytes), _mm_unpackhi_epi8(next, bytes)};
+        for (int32_t eighth = 0; eighth < 2; ++eighth) {
+            const StartsKept& kept = kStartsKept[starts >> (at + 8 * eighth) & 0xFF];
+            const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kept.bytes.data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list + count), _mm_shuffle_epi8(eighths[eighth], shuffle));
+            count += kept.count;
+        }
     }
-#else
-    for (; mask != 0; mask &= mask - 1) list[count++] = static_cast<uint16_t>(base + std::countr_zero(mask));
-#endif
     return count;
+}
+#endif
+
+template <bool kWide>
+[[gnu::always_inline]] inline int32_t ListCharactersOf(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                       int32_t count) {
+#if defined(__SSE2__)
+    if constexpr (kWide) return WideListCharacters(block, starts, list, count);
+#endif
+    return ListCharacters(block, starts, list, count);
 }
 
 // So many blocks at a time: their characters are looked up in one loop,
@@ -452,7 +479,7 @@ template <bool kWide>
     int32_t in = position;
     int32_t out = produced;
     bool in_pair = false;  // the next block's first byte ends a pair that starts before it
-    uint16_t starts[kSpanBlocks * kLongBlock + 8];
+    uint16_t characters[kSpanBlocks * kLongBlock + 8];
     for (;;) {
         // Each byte becomes at most three, and a store reaches a block further.
         const int32_t blocks =
@@ -466,17 +493,17 @@ template <bool kWide>
         for (int32_t block = 0; block < blocks; ++block) {
             const int32_t at = kLongBlock * block;
             if (masks[block].high == 0 && !in_pair) {
-                place = PutCharacters(codes, span, starts, count, place);
+                place = PutCharacters(codes, characters, count, place);
                 count = 0;
                 std::memcpy(place, span + at, kLongBlock);
                 place += kLongBlock;
                 continue;
             }
             const uint64_t pairs = QmSjisPairStarts(masks[block].can_pair & ~uint64_t{in_pair});
-            count = AddPlaces(~(pairs << 1 | uint64_t{in_pair}), at, starts, count);
+            count = ListCharactersOf<kWide>(span + at, ~(pairs << 1 | uint64_t{in_pair}), characters, count);
             in_pair = (pairs >> (kLongBlock - 1)) != 0;
         }
-        out = static_cast<int32_t>(PutCharacters(codes, span, starts, count, place) - output);
+        out = static_cast<int32_t>(PutCharacters(codes, characters, count, place) - output);
         in += kLongBlock * blocks;
     }
     // A pair that starts in the last place was written whole.
@@ -490,13 +517,9 @@ void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* i
 }
 
 #if defined(__SSE2__)
-// Going from one start to the next is what each character waits for: the
-// processor's one instruction for clearing the lowest bit halves that wait.
-// Such processors also have AVX2 for the masks, which are then worked out
-// where they are used.
-[[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
-                                                        int32_t length, uint8_t* output, int32_t capacity,
-                                                        int32_t& position, int32_t& produced) {
+// Where the processor has AVX2: its masks and lists, the rest as above.
+void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
+                                 int32_t capacity, int32_t& position, int32_t& produced) {
     ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
 }
 #endif
@@ -506,7 +529,7 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
-    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2() && QmProcessorHasBmi1();
+    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2();
     if (kWide) return ConvertWindows31jBlocksWide(codes, input, length, output, capacity, position, produced);
 #endif
     ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
