@@ -154,18 +154,28 @@ size_t LineEndWriter::TakeCrLinesAsLf(const uint8_t* in, size_t length) {
     const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
     const __m128i cr_to_lf = _mm_set1_epi8(static_cast<char>(kCr ^ kLf));
     bool text = false;
-    for (; length - taken >= 16; taken += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taken));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)) != 0) break;
-        if (held_ + 16 > piece_size_ && !Flush()) {
+    bool at_lf = false;
+    while (!at_lf && length - taken >= 16) {
+        if (piece_size_ - held_ < 16 && !Flush()) {
             sink_failed_ = true;
             return length;  // the rest of the Write is dropped
         }
-        const __m128i crs = _mm_cmpeq_epi8(block, cr);
-        text |= _mm_movemask_epi8(crs) != 0xFFFF;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(piece_.get() + held_),
-                         _mm_xor_si128(block, _mm_and_si128(crs, cr_to_lf)));
-        held_ += 16;
+        // What fits into the piece, counted in locals: a store into the
+        // piece might change any member, as far as the compiler knows.
+        uint8_t* const piece = piece_.get() + held_;
+        const size_t most = std::min(length - taken, piece_size_ - held_) / 16 * 16;
+        size_t done = 0;
+        for (; done < most; done += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taken + done));
+            at_lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)) != 0;
+            if (at_lf) break;
+            const __m128i crs = _mm_cmpeq_epi8(block, cr);
+            text |= _mm_movemask_epi8(crs) != 0xFFFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(piece + done),
+                             _mm_xor_si128(block, _mm_and_si128(crs, cr_to_lf)));
+        }
+        held_ += done;
+        taken += done;
     }
     if (taken == 0) return 0;
     after_cr_ = at_line_start_ = in[taken - 1] == kCr;
