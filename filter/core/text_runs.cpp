@@ -106,25 +106,41 @@ struct MappedRun {
 }
 #endif
 
-// Which of the 64 bytes at bytes are lead bytes, one bit each.
-[[nodiscard]] uint64_t LeadBytesOfBlock(const uint8_t* bytes) {
-    uint64_t lead = 0;
+// Of 64 bytes of Shift-JIS text, one bit a byte: the lead bytes, and the
+// bytes the map changes.
+struct DoubleByteMasks {
+    uint64_t lead;
+    uint64_t mapped;
+};
+
 #if defined(__SSE2__)
-    // As signed bytes the lead bytes are -127 to -97 and -32 to -1 (0xFF).
-    const auto between = [](__m128i block, int low, int high) {
-        return _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8(static_cast<char>(low - 1))),
-                             _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(high + 1)), block));
-    };
-    for (int32_t quarter = 0; quarter < 4; ++quarter) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * quarter));
-        const __m128i low = between(block, QM_SJIS_FIRST_LOW_LEAD - 256, QM_SJIS_LAST_LOW_LEAD - 256);
-        const __m128i high = between(block, QM_SJIS_FIRST_HIGH_LEAD - 256, -1);
-        lead |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(low, high)))} << (16 * quarter);
+// 32 bytes at a time where the processor has AVX2; the 32-byte values stay
+// in registers, as above.
+[[gnu::target("avx2")]] DoubleByteMasks WideDoubleByteMasksOf(const uint8_t* bytes) {
+    DoubleByteMasks masks{};
+    for (int32_t half = 0; half < 2; ++half) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
+        // As signed bytes the lead bytes are -127 to -97, and -32 to -1.
+        const __m256i low = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-128)),
+                                             _mm256_cmpgt_epi8(_mm256_set1_epi8(-96), block));
+        const __m256i high = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-33)), block);
+        const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(block, _mm256_set1_epi8(kLastControlCode)), block);
+        const __m256i dash = _mm256_cmpeq_epi8(block, _mm256_set1_epi8(static_cast<char>(kDash)));
+        const int shift = 32 * half;
+        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(low, high)))} << shift;
+        masks.mapped |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(control, dash)))} << shift;
     }
-#else
-    for (int32_t i = 0; i < kBlock; ++i) lead |= uint64_t{IsLeadByte(bytes[i])} << i;
+    return masks;
+}
 #endif
-    return lead;
+
+[[nodiscard]] DoubleByteMasks DoubleByteMasksOf(const uint8_t* bytes) {
+#if defined(__SSE2__)
+    if (CanMapWholeBlocks()) return WideDoubleByteMasksOf(bytes);
+#endif
+    DoubleByteMasks masks{0, MappedBytesOfBlock(bytes)};
+    for (int32_t i = 0; i < kBlock; ++i) masks.lead |= uint64_t{IsLeadByte(bytes[i])} << i;
+    return masks;
 }
 
 // Maps the bytes of a single-byte set where they stand.
@@ -151,9 +167,10 @@ void MapSingleByteText(uint8_t* bytes, int32_t count) {
     bool at_second_byte = false;  // of the byte at position
     int32_t position = 0;
     for (; count - position >= kBlock; position += kBlock) {
-        const uint64_t pairs = QmSjisPairStarts(LeadBytesOfBlock(bytes + position) & ~uint64_t{at_second_byte});
+        const DoubleByteMasks masks = DoubleByteMasksOf(bytes + position);
+        const uint64_t pairs = QmSjisPairStarts(masks.lead & ~uint64_t{at_second_byte});
         const uint64_t second_bytes = pairs << 1 | uint64_t{at_second_byte};
-        for (uint64_t mapped = MappedBytesOfBlock(bytes + position) & ~second_bytes; mapped != 0; mapped &= mapped - 1)
+        for (uint64_t mapped = masks.mapped & ~second_bytes; mapped != 0; mapped &= mapped - 1)
             MapByte(bytes, position + std::countr_zero(mapped));
         at_second_byte = (pairs >> (kBlock - 1)) != 0;
     }
