@@ -396,6 +396,8 @@ void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Wind
 // have changed it.
 [[gnu::always_inline]] inline uint8_t* PutCharacters(const Windows31jCodes& codes, const uint16_t* characters,
                                                      int32_t count, uint8_t* place) {
+    // A few characters a turn: one a turn, the loop's own work would count.
+#pragma GCC unroll 4
     for (int32_t i = 0; i < count; ++i) {
         uint32_t code;
         std::memcpy(&code, &codes.by_two_bytes[characters[i]], sizeof code);
