@@ -365,7 +365,9 @@ struct BlockMasks {
             const uint8_t* at = blocks + kLongBlock * block + shift;
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
             const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
-            const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
+            // Flipping 0x20 moves 0x81-0x9F to 0xA1-0xBF, just below where it
+            // moves 0xE0-0xFC: one range to test.
+            const __m256i lead = InRange(_mm256_xor_si256(bytes, _mm256_set1_epi8(0x20)), 0xA1, 0xDC);
             const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
                                                       InRange(next, kFirstTrailByte, kLastTrailByte));
             const __m256i can_pair = _mm256_and_si256(lead, trail);
