@@ -26,7 +26,6 @@ constexpr int32_t kLongBlock = 64;
 // What a block may need at most: three bytes for each of its bytes, and
 // the stores may reach a whole block further.
 constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
-constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
 // Where there is room, the blocks stop with at most this much input left,
 // which a copy with this many zeros after it takes through the blocks.
 constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
