@@ -144,6 +144,48 @@ void LineEndWriter::TakeUnit(const uint8_t* unit) {
     }
 }
 
+// Byte units from text whose line ends are CRs, as the reader ends its
+// paragraphs, written with LF line ends: each CR becomes an LF where it
+// stands, sixteen bytes at a time straight into the piece, with no test per
+// line. Stops before sixteen bytes that hold an LF (which may belong to the
+// CR before it); gives how many bytes it took.
+size_t LineEndWriter::TakeCrLinesAsLf(const uint8_t* in, size_t length) {
+    size_t taken = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    const __m128i cr_to_lf = _mm_set1_epi8(static_cast<char>(kCr ^ kLf));
+    bool text = false;
+    bool at_lf = false;
+    while (!at_lf && length - taken >= 16) {
+        if (capacity_ - held_ < 16 && !Flush()) {
+            sink_failed_ = true;
+            return length;  // the rest of the Write is dropped
+        }
+        // What fits into the piece, counted in locals: a store into the
+        // piece might change any member, as far as the compiler knows.
+        uint8_t* const piece = piece_.get() + held_;
+        const size_t most = std::min(length - taken, capacity_ - held_) / 16 * 16;
+        size_t done = 0;
+        for (; done < most; done += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taken + done));
+            at_lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)) != 0;
+            if (at_lf) break;
+            const __m128i crs = _mm_cmpeq_epi8(block, cr);
+            text |= _mm_movemask_epi8(crs) != 0xFFFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(piece + done),
+                             _mm_xor_si128(block, _mm_and_si128(crs, cr_to_lf)));
+        }
+        held_ += done;
+        taken += done;
+    }
+    if (taken == 0) return 0;
+    after_cr_ = at_line_start_ = in[taken - 1] == kCr;
+    if (text) wrote_text_ = has_text_ = true;
+#endif
+    return taken;
+}
+
 bool LineEndWriter::Write(const void* bytes, size_t length) {
     sink_failed_ = false;
     const auto* in = static_cast<const uint8_t*>(bytes);
@@ -160,6 +202,7 @@ bool LineEndWriter::Write(const void* bytes, size_t length) {
     // The text between line ends goes on in runs.
     const uint8_t* run = in;
     if (unit == 1) {
+        if (line_end_ == LineEnd::Lf) run += TakeCrLinesAsLf(run, static_cast<size_t>(whole_end - run));
         for (const uint8_t* at; !sink_failed_ && (at = NextLineEndByte(run, whole_end)) < whole_end; run = at + 1) {
             TakeText(run, at);
             TakeLineEnd(*at);

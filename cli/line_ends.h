@@ -45,6 +45,7 @@ private:
     void TakeLineEnd(uint32_t unit);
     void TakeText(const uint8_t* begin, const uint8_t* end);
     void TakeUnit(const uint8_t* unit);
+    [[nodiscard]] size_t TakeCrLinesAsLf(const uint8_t* in, size_t length);
     [[nodiscard]] bool Flush();
 
     int unit_size_;

@@ -20,6 +20,5 @@
 #endif
 
 static inline int QmProcessorHasAvx2(void) { return QM_PROCESSOR_HAS(AVX2, "avx2"); }
-static inline int QmProcessorHasBmi1(void) { return QM_PROCESSOR_HAS(BMI1, "bmi"); }
 
 #endif

@@ -6,6 +6,8 @@
 #ifndef QM_CONTRACTS_SHIFT_JIS_H
 #define QM_CONTRACTS_SHIFT_JIS_H
 
+#include <stdint.h>
+
 #define QM_SJIS_FIRST_LOW_LEAD 0x81
 #define QM_SJIS_LAST_LOW_LEAD 0x9F
 #define QM_SJIS_FIRST_HIGH_LEAD 0xE0
@@ -14,6 +16,23 @@
 static inline int QmIsWindows31jLeadByte(unsigned int byte) {
     return (byte >= QM_SJIS_FIRST_LOW_LEAD && byte <= QM_SJIS_LAST_LOW_LEAD) ||
            (byte >= QM_SJIS_FIRST_HIGH_LEAD && byte <= QM_SJIS_LAST_HIGH_LEAD);
+}
+
+/* Of a stretch of text that starts with a character, one bit a byte (the
+ * first byte lowest), with a bit for each byte that may start a pair: which
+ * of them do. A byte that may start a pair does, unless it is itself the
+ * second byte of the pair before: in a row of such bytes the first starts a
+ * pair (the byte before it either ended a character or stood alone), the
+ * second is its second byte, the third starts again, and so on. So the pairs
+ * start at the even places of each row counted from its start. Adding a
+ * row's first bit to the mask clears the whole row, which picks out the rows
+ * that start at an even place. The converter and the filter's text runs
+ * each say which bytes may start a pair. */
+static inline uint64_t QmSjisPairStarts(uint64_t can_pair) {
+    const uint64_t even_places = UINT64_C(0x5555555555555555);
+    const uint64_t row_starts = can_pair & ~(can_pair << 1);
+    const uint64_t rows_from_even = can_pair & ~(can_pair + (row_starts & even_places));
+    return (rows_from_even & even_places) | (can_pair & ~rows_from_even & ~even_places);
 }
 
 #endif

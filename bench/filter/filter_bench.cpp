@@ -46,7 +46,7 @@ constexpr const char* kUsage =
     "       ostrel_filter_bench documents FOLDER   (writes western.cwk, mac.cwk and japanese.cwk there)\n"
     "       ostrel_filter_bench extract DOCUMENT SOURCE_TEXT_CODE [ROUNDS]   (for a profiler; -1 is auto)\n"
     "       ostrel_filter_bench processes [ROUNDS [QUILLMARK...]]   (the whole-process part alone, with other\n"
-    "           builds of quillmark taking turns beside this one's)\n";
+    "           builds of quillmark taking turns beside this one's; ROUNDS for the small documents)\n";
 
 constexpr size_t kZoneTextSize = 1 << 20;
 constexpr size_t kCopyBufferSize = 64 * 1024;
@@ -390,6 +390,19 @@ void ReportSmallWholeProcesses(const std::string& small, const std::vector<std::
     ReportWholeProcess({"a builder document", small, {}, rounds, 0, 2}, quillmarks);
 }
 
+// Into a new file, a copy of the document, as the in-process figures are.
+void ReportJapaneseWholeProcess(const std::string& document, const std::string& output,
+                                const std::vector<std::string>& quillmarks) {
+    ReportWholeProcess({"the Japanese document",
+                        document,
+                        {"--source-charset", "shift-jis"},
+                        kLargeProcessRounds,
+                        kShiftJisProcessGoalOverCat,
+                        0,
+                        output},
+                       quillmarks);
+}
+
 void ReportPeakMemory(const char* name, const std::string& document, const std::filesystem::path& folder) {
     malloc_trim(0);
     ResetPeakResident();
@@ -440,8 +453,14 @@ int CompareWholeProcesses(int argc, char** argv) {
     const bench::ScratchFolder folder("ostrel-bench-processes");
     if (folder.path().empty()) return 1;
     const std::string small = (folder.path() / "small.cwk").string();
-    if (!WriteWordsDocument(small, 200 * 1000, WesternText)) return 1;
+    const std::string japanese = (folder.path() / "japanese.cwk").string();
+    std::string shares;
+    if (!WriteWordsDocument(small, 200 * 1000, WesternText) ||
+        !WriteJapaneseDocument(japanese, 50 * 1000 * 1000, shares))
+        return 1;
     ReportSmallWholeProcesses(small, quillmarks, static_cast<int>(rounds));
+    std::printf("the Japanese document: %s\n", shares.c_str());
+    ReportJapaneseWholeProcess(japanese, (folder.path() / "process-out.txt").string(), quillmarks);
     return 0;
 }
 
@@ -516,14 +535,6 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> quillmark{ProgramFolder() + "/quillmark"};
     ReportSmallWholeProcesses(small, quillmark, kProcessRounds);
-    // A copy of the document, as the in-process figures are.
-    ReportWholeProcess({"the Japanese document",
-                        japanese_document,
-                        {"--source-charset", "shift-jis"},
-                        kLargeProcessRounds,
-                        kShiftJisProcessGoalOverCat,
-                        0,
-                        (folder / "process-out.txt").string()},
-                       quillmark);
+    ReportJapaneseWholeProcess(japanese_document, (folder / "process-out.txt").string(), quillmark);
     return 0;
 }

@@ -68,28 +68,13 @@ constexpr std::array<uint8_t, 256> kTextByteMap = [] {
 #endif
 }
 
-// Any byte but a lead byte ends a character, so a byte starts one exactly
-// when an even number of lead bytes stands between it and the last other
-// byte (or the start of the run). The bytes the map changes are no lead
-// bytes, so counting back stops at the one before and all the counting of a
-// run stays linear.
-[[nodiscard]] bool StartsCharacter(const uint8_t* bytes, int32_t position) {
-    int32_t lead_bytes = 0;
-    while (lead_bytes < position && IsLeadByte(bytes[position - 1 - lead_bytes])) ++lead_bytes;
-    return lead_bytes % 2 == 0;
-}
+void MapByte(uint8_t* bytes, int32_t position) { bytes[position] = kTextByteMap[bytes[position]]; }
 
 // What is left of a run once it has been mapped.
 struct MappedRun {
     int32_t produced = 0;
     bool ends_with_lead_byte = false;
 };
-
-// Maps a byte the map changes, unless it is the second byte of a Shift-JIS
-// character, which stays as it is.
-void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
-    if (!double_byte || StartsCharacter(bytes, position)) bytes[position] = kTextByteMap[bytes[position]];
-}
 
 #if defined(__SSE2__)
 [[nodiscard]] bool CanMapWholeBlocks() {
@@ -121,22 +106,91 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
 }
 #endif
 
-// Maps the run's bytes where they stand: every byte gives one byte. A lead
-// byte in the last place is left out: it belongs to the next run.
-[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
+// Of 64 bytes of Shift-JIS text, one bit a byte: the lead bytes, and the
+// bytes the map changes.
+struct DoubleByteMasks {
+    uint64_t lead;
+    uint64_t mapped;
+};
+
+#if defined(__SSE2__)
+// 32 bytes at a time where the processor has AVX2; the 32-byte values stay
+// in registers, as above.
+[[gnu::target("avx2")]] DoubleByteMasks WideDoubleByteMasksOf(const uint8_t* bytes) {
+    DoubleByteMasks masks{};
+    for (int32_t half = 0; half < 2; ++half) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
+        // As signed bytes the lead bytes are -127 to -97, and -32 to -1.
+        const __m256i low = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-128)),
+                                             _mm256_cmpgt_epi8(_mm256_set1_epi8(-96), block));
+        const __m256i high = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-33)), block);
+        const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(block, _mm256_set1_epi8(kLastControlCode)), block);
+        const __m256i dash = _mm256_cmpeq_epi8(block, _mm256_set1_epi8(static_cast<char>(kDash)));
+        const int shift = 32 * half;
+        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(low, high)))} << shift;
+        masks.mapped |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(control, dash)))} << shift;
+    }
+    return masks;
+}
+#endif
+
+[[nodiscard]] DoubleByteMasks DoubleByteMasksOf(const uint8_t* bytes) {
+#if defined(__SSE2__)
+    if (CanMapWholeBlocks()) return WideDoubleByteMasksOf(bytes);
+#endif
+    DoubleByteMasks masks{0, MappedBytesOfBlock(bytes)};
+    for (int32_t i = 0; i < kBlock; ++i) masks.lead |= uint64_t{IsLeadByte(bytes[i])} << i;
+    return masks;
+}
+
+// Maps the bytes of a single-byte set where they stand.
+void MapSingleByteText(uint8_t* bytes, int32_t count) {
     int32_t position = 0;
 #if defined(__SSE2__)
-    if (!double_byte && CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
+    if (CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
 #endif
     for (; count - position >= kBlock; position += kBlock) {
         for (uint64_t mapped = MappedBytesOfBlock(bytes + position); mapped != 0; mapped &= mapped - 1)
-            MapByte(bytes, position + std::countr_zero(mapped), double_byte);
+            MapByte(bytes, position + std::countr_zero(mapped));
     }
     for (; position < count; ++position)
-        if (IsMapped(bytes[position])) MapByte(bytes, position, double_byte);
+        if (IsMapped(bytes[position])) MapByte(bytes, position);
+}
+
+// Maps the bytes of Shift-JIS text where they stand, but for the second
+// byte of each pair: a lead byte takes the byte after it, whatever that is.
+// Japanese text has a byte the map would change (0xD0, say) as the second
+// byte of a pair every few hundred bytes, so where the pairs start is found
+// for a whole block at once. Gives whether the last byte is a lead byte that
+// starts a pair, whose second byte is then in the next run.
+[[nodiscard]] bool MapDoubleByteText(uint8_t* bytes, int32_t count) {
+    bool at_second_byte = false;  // of the byte at position
+    int32_t position = 0;
+    for (; count - position >= kBlock; position += kBlock) {
+        const DoubleByteMasks masks = DoubleByteMasksOf(bytes + position);
+        const uint64_t pairs = QmSjisPairStarts(masks.lead & ~uint64_t{at_second_byte});
+        const uint64_t second_bytes = pairs << 1 | uint64_t{at_second_byte};
+        for (uint64_t mapped = masks.mapped & ~second_bytes; mapped != 0; mapped &= mapped - 1)
+            MapByte(bytes, position + std::countr_zero(mapped));
+        at_second_byte = (pairs >> (kBlock - 1)) != 0;
+    }
+    for (; position < count; ++position) {
+        if (at_second_byte) {
+            at_second_byte = false;
+            continue;
+        }
+        MapByte(bytes, position);
+        at_second_byte = IsLeadByte(bytes[position]);  // no mapped byte is one
+    }
+    return at_second_byte;
+}
+
+// Maps the run's bytes where they stand: every byte gives one byte. A lead
+// byte in the last place is left out: it belongs to the next run.
+[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
     MappedRun mapped;
-    mapped.ends_with_lead_byte =
-        double_byte && count > 0 && IsLeadByte(bytes[count - 1]) && StartsCharacter(bytes, count - 1);
+    if (double_byte) mapped.ends_with_lead_byte = MapDoubleByteText(bytes, count);
+    else MapSingleByteText(bytes, count);
     mapped.produced = mapped.ends_with_lead_byte ? count - 1 : count;
     // Only a zero maps to zero, so the mapped byte tells what the text held.
     if (mapped.produced > 0 && bytes[mapped.produced - 1] == 0x00) --mapped.produced;

@@ -92,6 +92,35 @@ TEST(LineEndWriter, ALongTextComesOutWholeAsItsPiecesGrow) {
     }
 }
 
+// Stretches of CR line ends in byte text take a way of their own: nothing
+// is lost or doubled where the pieces grow or the ways change, whatever the
+// reader's pieces are.
+TEST(LineEndWriter, ALongTextOfCrLineEndsGoesThroughWhole) {
+    std::string text, expected;
+    for (size_t i = 0; text.size() < 3 * 1024 * 1024; ++i) {
+        if (i % 1001 == 0) {  // now and then an LF, after a CR or on its own
+            if (text.empty() || text.back() != '\r') expected += '\n';
+            text += '\n';
+        }
+        const char c = i % 97 == 0 ? '\r' : static_cast<char>('a' + i % 26);
+        text += c;
+        expected += c == '\r' ? '\n' : c;
+    }
+    expected += '\n';
+    for (size_t reader_piece : {1000, 70001, 300000}) {
+        std::string out;
+        LineEndWriter writer(1, false, LineEnd::Lf, [&](const char* bytes, size_t length) {
+            out.append(bytes, length);
+            return true;
+        });
+        for (size_t at = 0; at < text.size(); at += reader_piece)
+            ASSERT_TRUE(writer.Write(text.data() + at, std::min(reader_piece, text.size() - at)));
+        ASSERT_TRUE(writer.Finish());
+        EXPECT_EQ(writer.BytesWritten(), out.size());
+        EXPECT_TRUE(out == expected) << "pieces of " << reader_piece;
+    }
+}
+
 TEST(LineEndWriter, AFailedSinkFailsTheWrite) {
     LineEndWriter writer(1, true, LineEnd::Lf, [](const char*, size_t) { return false; });
     EXPECT_TRUE(writer.Write("held back", 9)) << "less than a piece waits";

@@ -1,8 +1,10 @@
 #include "runtime/caldrun/convert/utf8_conversion.h"
 
 #include "contracts/cpu_features.h"
+#include "contracts/shift_jis.h"
 #include "runtime/caldrun/convert/source_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <bit>
@@ -24,7 +26,6 @@ constexpr int32_t kLongBlock = 64;
 // What a block may need at most: three bytes for each of its bytes, and
 // the stores may reach a whole block further.
 constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
-constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
 // Where there is room, the blocks stop with at most this much input left,
 // which a copy with this many zeros after it takes through the blocks.
 constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
@@ -270,11 +271,23 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
 // kana and two-byte characters every few bytes, so testing each byte for
 // its kind mispredicts often; instead every block gets masks of its lead
 // bytes and of the bytes that can follow one, from which the starts of its
-// characters follow without a test per byte (PairStarts). Each character is
-// then one look-up, by its first byte and the byte after it, in a table that
-// gives a pair for a lead byte and its trail byte and a single byte's own
-// character whatever follows it. The table is in rows of first bytes, so
-// that the characters of a row, such as the hiragana, lie together.
+// characters follow without a test per byte (QmSjisPairStarts). The
+// characters of a stretch of blocks are listed by their first byte and the
+// byte after it, and then each is one look-up in a table that gives a pair
+// for a lead byte and its trail byte and a single byte's own character
+// whatever follows it; a block of ASCII is copied as it stands.
+
+// The first byte and the one after it as one number, the first above: the
+// index of the pair table, which thus lies in rows of first bytes, so that
+// the characters of a row, such as the hiragana, share the cache's lines.
+[[gnu::always_inline]] inline uint16_t TwoBytesAt(const uint8_t* bytes) {
+    uint16_t two_bytes;
+    std::memcpy(&two_bytes, bytes, sizeof two_bytes);
+    if constexpr (std::endian::native == std::endian::little)
+        two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
+    return two_bytes;
+}
+
 struct Windows31jCodes {
     bool usable;                    // ASCII stays itself, so that an ASCII block may be copied
     bool lead_bytes_known;          // the lead bytes are those WideMasksOf tests for
@@ -306,7 +319,7 @@ constexpr uint8_t kTrailKind = 2;
                 // the first character, whatever it takes of them.
                 const uint8_t bytes[2] = {byte, static_cast<uint8_t>(second)};
                 int32_t position = 0;
-                codes.by_two_bytes[first << 8 | second] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
+                codes.by_two_bytes[TwoBytesAt(bytes)] = CodeOf(DecodeNext(SourceSet::Windows31j, bytes, 2, position));
             }
         }
         return &codes;
@@ -316,9 +329,8 @@ constexpr uint8_t kTrailKind = 2;
 
 // The bytes of a block with a bit each.
 struct BlockMasks {
-    uint64_t high;        // 0x80 or above
-    uint64_t lead;        // lead bytes
-    uint64_t trail_next;  // the byte after this one can be a trail byte
+    uint64_t high;      // 0x80 or above
+    uint64_t can_pair;  // lead bytes before a byte that can be a trail byte
 
     bool operator==(const BlockMasks&) const = default;
 };
@@ -328,8 +340,8 @@ struct BlockMasks {
     BlockMasks masks{};
     for (int32_t i = 0; i < kLongBlock; ++i) {
         masks.high |= uint64_t{block[i] >= 0x80} << i;
-        masks.lead |= uint64_t{(codes.kind[block[i]] & kLeadKind) != 0} << i;
-        masks.trail_next |= uint64_t{(codes.kind[block[i + 1]] & kTrailKind) != 0} << i;
+        const bool can_pair = (codes.kind[block[i]] & kLeadKind) != 0 && (codes.kind[block[i + 1]] & kTrailKind) != 0;
+        masks.can_pair |= uint64_t{can_pair} << i;
     }
     return masks;
 }
@@ -343,50 +355,124 @@ struct BlockMasks {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(high - low))), offset);
 }
 
-[[gnu::target("avx2")]] BlockMasks WideMasksOf(const uint8_t* block) {
-    BlockMasks masks{};
-    for (int half = 0; half < 2; ++half) {
-        const int shift = 32 * half;
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + shift + 1));
-        const __m256i lead = _mm256_or_si256(InRange(bytes, 0x81, 0x9F), InRange(bytes, 0xE0, 0xFC));
-        const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
-                                                  InRange(next, kFirstTrailByte, kLastTrailByte));
-        masks.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
-        masks.lead |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lead))} << shift;
-        masks.trail_next |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(trail))} << shift;
+[[gnu::target("avx2")]] void WideMasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks) {
+    for (int32_t block = 0; block < count; ++block) {
+        BlockMasks& mask = masks[block];
+        mask = {};
+        for (int half = 0; half < 2; ++half) {
+            const int shift = 32 * half;
+            const uint8_t* at = blocks + kLongBlock * block + shift;
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+            // Flipping 0x20 moves 0x81-0x9F to 0xA1-0xBF, just below where it
+            // moves 0xE0-0xFC: one range to test.
+            const __m256i lead = InRange(_mm256_xor_si256(bytes, _mm256_set1_epi8(0x20)), 0xA1, 0xDC);
+            const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
+                                                      InRange(next, kFirstTrailByte, kLastTrailByte));
+            const __m256i can_pair = _mm256_and_si256(lead, trail);
+            mask.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
+            mask.can_pair |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(can_pair))} << shift;
+        }
     }
-    return masks;
 }
 #endif
 
-// Needs one byte after the block.
+// The masks of count blocks in a row. Needs one byte after the last.
 template <bool kWide>
-[[nodiscard]] BlockMasks MasksOf(const uint8_t* block, const Windows31jCodes& codes) {
+void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
     if constexpr (kWide) {
-        const BlockMasks masks = WideMasksOf(block);
-        assert(masks == PortableMasksOf(block, codes));
-        return masks;
+        WideMasksOf(blocks, count, masks);
+        for (int32_t block = 0; block < count; ++block)
+            assert(masks[block] == PortableMasksOf(blocks + kLongBlock * block, codes));
+        return;
     }
 #endif
-    return PortableMasksOf(block, codes);
+    for (int32_t block = 0; block < count; ++block) masks[block] = PortableMasksOf(blocks + kLongBlock * block, codes);
 }
 
-// The bytes that start a pair, when the block starts a character. A lead
-// byte before a possible trail byte starts a pair unless it is itself the
-// trail byte of the pair before: in a row of such bytes the first starts a
-// pair (the byte before it either ended a character or stood alone), the
-// second is its trail, the third starts again, and so on. So the pairs start
-// at the even places of each row counted from its start. Adding a row's
-// first bit to the mask clears the whole row, which picks out the rows that
-// start at an even place.
-[[nodiscard]] uint64_t PairStarts(uint64_t can_pair) {
-    constexpr uint64_t kEvenPlaces = 0x5555555555555555u;
-    const uint64_t row_starts = can_pair & ~(can_pair << 1);
-    const uint64_t rows_from_even = can_pair & ~(can_pair + (row_starts & kEvenPlaces));
-    return (rows_from_even & kEvenPlaces) | (can_pair & ~rows_from_even & ~kEvenPlaces);
+// Writes the listed characters, each given by its two bytes (TwoBytesAt),
+// and gives the place after them. A code is taken as one word: read through
+// the table, its length would be read again after the store, which might
+// have changed it.
+[[gnu::always_inline]] inline uint8_t* PutCharacters(const Windows31jCodes& codes, const uint16_t* characters,
+                                                     int32_t count, uint8_t* place) {
+    // A few characters a turn: one a turn, the loop's own work would count.
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t code;
+        std::memcpy(&code, &codes.by_two_bytes[characters[i]], sizeof code);
+        std::memcpy(place, &code, sizeof code);
+        place += std::endian::native == std::endian::little ? code >> 24 : code & 0xFF;
+    }
+    return place;
 }
+
+// Adds the characters that start at the block's starts to the list; gives
+// its new count.
+[[gnu::always_inline]] inline int32_t ListCharacters(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                     int32_t count) {
+    for (; starts != 0; starts &= starts - 1) list[count++] = TwoBytesAt(block + std::countr_zero(starts));
+    return count;
+}
+
+#if defined(__SSE2__)
+// The same eight places at a time where the processor has AVX2, whatever
+// the starts are, so that nothing waits on a guess: the two bytes at each
+// of the eight places, as TwoBytesAt gives them, and a byte shuffle chosen
+// by the starts among them keeps those that start a character. For each
+// pattern of starts: which bytes of the eight pairs stay, and how many
+// characters.
+struct StartsKept {
+    alignas(16) std::array<uint8_t, 16> bytes;
+    int32_t count;
+};
+constexpr std::array<StartsKept, 256> kStartsKept = [] {
+    std::array<StartsKept, 256> all{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        all[pattern].bytes.fill(0x80);
+        for (int place = 0; place < 8; ++place) {
+            if ((pattern >> place & 1) == 0) continue;
+            all[pattern].bytes[2 * all[pattern].count] = static_cast<uint8_t>(2 * place);
+            all[pattern].bytes[2 * all[pattern].count + 1] = static_cast<uint8_t>(2 * place + 1);
+            ++all[pattern].count;
+        }
+    }
+    return all;
+}();
+
+// The list has room for eight more than the block's characters. Needs one
+// byte after the block.
+[[gnu::target("avx2")]] int32_t WideListCharacters(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                   int32_t count) {
+    for (int32_t at = 0; at < kLongBlock; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at + 1));
+        // Each byte above the one after it, in 16-bit numbers.
+        const __m128i eighths[2] = {_mm_unpacklo_epi8(next, bytes), _mm_unpackhi_epi8(next, bytes)};
+        for (int32_t eighth = 0; eighth < 2; ++eighth) {
+            const StartsKept& kept = kStartsKept[starts >> (at + 8 * eighth) & 0xFF];
+            const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kept.bytes.data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(list + count), _mm_shuffle_epi8(eighths[eighth], shuffle));
+            count += kept.count;
+        }
+    }
+    return count;
+}
+#endif
+
+template <bool kWide>
+[[gnu::always_inline]] inline int32_t ListCharactersOf(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                       int32_t count) {
+#if defined(__SSE2__)
+    if constexpr (kWide) return WideListCharacters(block, starts, list, count);
+#endif
+    return ListCharacters(block, starts, list, count);
+}
+
+// So many blocks at a time: their characters are looked up in one loop,
+// which guesses its end wrong once for them all.
+constexpr int32_t kSpanBlocks = 16;
 
 // Needs one byte after the last block. Compiled twice, see below.
 template <bool kWide>
@@ -395,31 +481,36 @@ template <bool kWide>
                                                                int32_t& position, int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    while (length - in > kLongBlock && capacity - out >= kRoomOfLongBlock) {
-        const uint8_t* block = input + in;
-        const BlockMasks masks = MasksOf<kWide>(block, codes);
-        if (masks.high == 0) {
-            std::memcpy(output + out, block, kLongBlock);
-            in += kLongBlock;
-            out += kLongBlock;
-            continue;
-        }
-        const uint64_t pairs = PairStarts(masks.lead & masks.trail_next);
+    bool in_pair = false;  // the next block's first byte ends a pair that starts before it
+    uint16_t characters[kSpanBlocks * kLongBlock + 8];
+    for (;;) {
+        // Each byte becomes at most three, and a store reaches a block further.
+        const int32_t blocks =
+            std::min({kSpanBlocks, (length - in - 1) / kLongBlock, (capacity - out - kLongBlock) / (3 * kLongBlock)});
+        if (blocks <= 0) break;
+        const uint8_t* span = input + in;
+        BlockMasks masks[kSpanBlocks];
+        MasksOf<kWide>(span, blocks, masks, codes);
         uint8_t* place = output + out;
-        for (uint64_t starts = ~(pairs << 1); starts != 0; starts &= starts - 1) {
-            uint16_t two_bytes;
-            std::memcpy(&two_bytes, block + std::countr_zero(starts), sizeof two_bytes);
-            if constexpr (std::endian::native == std::endian::little)
-                two_bytes = static_cast<uint16_t>(two_bytes << 8 | two_bytes >> 8);
-            const Utf8Code& code = codes.by_two_bytes[two_bytes];
-            std::memcpy(place, &code, sizeof code);
-            place += code.length;
+        int32_t count = 0;
+        for (int32_t block = 0; block < blocks; ++block) {
+            const int32_t at = kLongBlock * block;
+            if (masks[block].high == 0 && !in_pair) {
+                place = PutCharacters(codes, characters, count, place);
+                count = 0;
+                std::memcpy(place, span + at, kLongBlock);
+                place += kLongBlock;
+                continue;
+            }
+            const uint64_t pairs = QmSjisPairStarts(masks[block].can_pair & ~uint64_t{in_pair});
+            count = ListCharactersOf<kWide>(span + at, ~(pairs << 1 | uint64_t{in_pair}), characters, count);
+            in_pair = (pairs >> (kLongBlock - 1)) != 0;
         }
-        out = static_cast<int32_t>(place - output);
-        // A pair that starts in the last place ends in the next block.
-        in += kLongBlock + static_cast<int32_t>(pairs >> (kLongBlock - 1));
+        out = static_cast<int32_t>(PutCharacters(codes, characters, count, place) - output);
+        in += kLongBlock * blocks;
     }
-    position = in;
+    // A pair that starts in the last place was written whole.
+    position = in + static_cast<int32_t>(in_pair);
     produced = out;
 }
 
@@ -429,12 +520,9 @@ void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* i
 }
 
 #if defined(__SSE2__)
-// Going from one start to the next is what each character waits for: the
-// processor's one instruction for clearing the lowest bit halves that wait.
-// Such processors also have AVX2 for the masks.
-[[gnu::target("bmi")]] void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input,
-                                                        int32_t length, uint8_t* output, int32_t capacity,
-                                                        int32_t& position, int32_t& produced) {
+// Where the processor has AVX2: its masks and lists, the rest as above.
+void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
+                                 int32_t capacity, int32_t& position, int32_t& produced) {
     ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
 }
 #endif
@@ -444,7 +532,7 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
-    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2() && QmProcessorHasBmi1();
+    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2();
     if (kWide) return ConvertWindows31jBlocksWide(codes, input, length, output, capacity, position, produced);
 #endif
     ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);

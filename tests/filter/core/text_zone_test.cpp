@@ -1,6 +1,7 @@
 // Text zones: the character mapping, the document's character sets and
 // two-byte characters across runs.
 #include <algorithm>
+#include <cstring>
 
 #include "tests/filter/core/filter_fixture.h"
 
@@ -59,6 +60,12 @@ TEST_F(TextZoneTest, RunsAreMappedAndConverted) {
     }
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
     const TextCase cases[] = {
         {"lead byte ends a run",
@@ -67,6 +74,19 @@ TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
          "A\xe3\x81\x82"
          "B\r"},
         {"a run of one lead byte", {TextHex("82"), TextHex("a2")}, QM_SOURCE_TEXT_SHIFT_JIS, "\xe3\x81\x84\r"},
+        // Longer runs, whose pairs are found a block at a time.
+        {"lead byte ends a long run",
+         {Text(std::string(64, 'a') + "\x88\x9f\x82"), TextHex("a0")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         std::string(64, 'a') + "\xe4\xba\x9c\xe3\x81\x82\r"},
+        {"lead byte ends a run of pairs only",
+         {Text(Repeated("\x88\x9f", 32) + "\x82"), TextHex("a0")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         Repeated("\xe4\xba\x9c", 32) + "\xe3\x81\x82\r"},
+        {"a long run ends with a second byte that could be a lead byte",
+         {Text(Repeated("\x88\x9f", 33)), TextHex("82a0")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         Repeated("\xe4\xba\x9c", 33) + "\xe3\x81\x82\r"},
         {"a lead byte carried out of the last run is dropped",
          {TextHex("41"), TextHex("82")},
          QM_SOURCE_TEXT_SHIFT_JIS,
@@ -77,6 +97,41 @@ TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
         const Extraction extraction = ExtractRuns(test.runs, test.source_text_code);
         EXPECT_EQ(extraction.result, QM_OK);
         EXPECT_EQ(extraction.text, test.text);
+    }
+}
+
+// Long runs find where their pairs start a block at a time: a byte the map
+// would change stays as it is where it is the second byte of a pair, in
+// every place where blocks meet, after ASCII and after pairs whose second
+// byte could itself start one.
+TEST_F(TextZoneTest, SecondBytesOfPairsAreNotMappedWhereBlocksMeet) {
+    struct EdgeCase {
+        const char* bytes;
+        const char* text;  // UTF-8
+    };
+    const EdgeCase cases[] = {
+        {"\x82\xd0", "\xe3\x81\xb2"},                      // the second byte 0xD0 would be a dash
+        {"\xd0", "-"},                                     // a dash of its own
+        {"\x09\x82\xd0", " \xe3\x81\xb2"},                 // a tab before the pair
+        {"\x82\x09", "?\t"},                               // a lead byte takes a tab, which the converter leaves
+        {"\xfd\xd0", "?\xef\xbe\x90"},                     // so do the three bytes above the lead bytes
+        {"\x88\x9f\x82\xd0", "\xe4\xba\x9c\xe3\x81\xb2"},  // a second byte that is also a lead byte
+    };
+    const std::string tail(100, 'z');
+    for (const EdgeCase& c : cases) {
+        for (size_t place : {0, 1, 62, 63, 64, 65, 126, 127, 128}) {
+            for (const char* filler : {"a", "\x88\x9f"}) {
+                std::string before;
+                while (before.size() + std::strlen(filler) <= place) before += filler;
+                before.resize(place, 'a');
+                SCOPED_TRACE(testing::PrintToString(c.bytes) + " after " + testing::PrintToString(before));
+                const Extraction extraction = ExtractRuns({Text(before + c.bytes + tail)}, QM_SOURCE_TEXT_SHIFT_JIS);
+                ASSERT_EQ(extraction.result, QM_OK);
+                const std::string expected = std::string(c.text) + tail + "\r";
+                ASSERT_GE(extraction.text.size(), expected.size());
+                EXPECT_EQ(extraction.text.substr(extraction.text.size() - expected.size()), expected);
+            }
+        }
     }
 }
 

@@ -85,6 +85,38 @@ TEST(Utf8FastPath, GivesWhatTheGeneralWriterGives) {
     }
 }
 
+// Japanese prose with stretches of ASCII, some longer than a block, so that
+// blocks of pairs meet blocks without a high byte, and pairs lie across the
+// edges of blocks and of the stretches of blocks converted together.
+std::string JapaneseWithAscii(std::mt19937& random, size_t length) {
+    static const char* const kPairs[] = {"\x82\xa0", "\x88\x9f", "\x9f\x88", "\x81\x42", "\x83\x94", "\x84\x40"};
+    std::string text;
+    while (text.size() < length) {
+        const unsigned kind = random() % 16;
+        if (kind == 0) text.append(random() % 200, static_cast<char>('a' + random() % 26));
+        else if (kind == 1) text += static_cast<char>(0xA1 + random() % 63);  // half-width katakana
+        else text += kPairs[random() % (sizeof kPairs / sizeof kPairs[0])];
+    }
+    text.resize(length);
+    return text;
+}
+
+TEST(Utf8FastPath, JapaneseWithAsciiStretchesGivesWhatTheGeneralWriterGives) {
+    std::mt19937 random(13);
+    for (size_t length : {100, 1023, 1024, 1025, 3000, 20000, 65535}) {
+        for (int round = 0; round < 6; ++round) {
+            const std::string input = JapaneseWithAscii(random, length);
+            Request request;
+            request.source = "WINDOWS31J";
+            request.capacity = static_cast<int32_t>(length) * 3 + 4;
+            const Outcome fast = ConvertLikeTheFilter(request, input);
+            ASSERT_EQ(fast.result, 0) << length << " bytes";
+            ASSERT_EQ(fast.output, ThroughUcs4("WINDOWS31J", input)) << length << " bytes";
+            ASSERT_FALSE(fast.left_bytes_past_count) << length << " bytes";
+        }
+    }
+}
+
 TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
     std::mt19937 random(11);
     for (const char* source : {"ISO-8859-1", "MACINTOSH", "WINDOWS31J"}) {
