@@ -87,6 +87,9 @@ TEST_F(CliTest, LineEndsAreTheOnesAskedForInEveryEncoding) {
 // Counted as `wc -l` and read as `while read` do (CR LF on Windows).
 TEST_F(CliTest, EveryLineEndsWithTheSystemsLineEndByDefault) {
     const Outcome letter = Run({"cat", Path("docs/letter.cwk")});
+    // Once under Wine at load this run gave no output; its status and
+    // message tell a program that failed to start from one that wrote nothing.
+    EXPECT_EQ(letter.status, 0) << letter.err;
     EXPECT_EQ(
         letter.out,
         Eol("Dear reader,\n\nThe quick brown fox jumped over the lazy dog. Caf\xc3\xa9 cr\xc3\xa8me.\nYours,\nAda\n"));
