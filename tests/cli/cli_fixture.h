@@ -137,10 +137,11 @@ protected:
         Outcome outcome;
         int raw = std::system(command.c_str());
 #if defined(_WIN32)
-        // 9009 is the command interpreter's "cannot start it", which Wine
-        // gives now and then when many processes start at once; a missing
-        // program fails the second time too.
-        if (raw == kCannotStart) raw = std::system(command.c_str());
+        // Wine now and then fails to start a process when many start at once:
+        // the command interpreter itself (-1), or the program through it
+        // (9009, its "cannot start it"). A missing program fails the second
+        // time too.
+        if (raw == -1 || raw == kCannotStart) raw = std::system(command.c_str());
         outcome.status = raw;
 #else
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
