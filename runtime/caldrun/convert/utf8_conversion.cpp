@@ -20,7 +20,8 @@ namespace {
 // its other bytes are looked up, one by one.
 constexpr int32_t kShortBlock = 32;
 // A block of Shift-JIS: where each of its characters starts is found for
-// the whole block at once.
+// the whole block at once. A single-byte set's blocks are as long where the
+// processor compresses them (CompressSingleBytes).
 constexpr int32_t kLongBlock = 64;
 // What a block may need at most: three bytes for each of its bytes, and
 // the stores may reach a whole block further.
@@ -31,8 +32,9 @@ constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
 constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
 constexpr int32_t kPadding = kLongBlock + 1;
 static_assert(kMostLeftByBlocks >= kLongBlock);
-// No store of a block reaches further than this behind the count it leaves.
-constexpr int32_t kMostWrittenPastCount = kShortBlock;
+// No store of a block reaches further than this behind the count it leaves:
+// a whole 64-byte store of which only a quarter counts.
+constexpr int32_t kMostWrittenPastCount = 3 * kLongBlock / 4;
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
 // ASCII byte stays itself in UTF-8 exactly when its index equals it.
@@ -80,6 +82,10 @@ struct SingleByteTables {
     // differ from the row before (TranslateToLatin1). Latin-1 itself needs
     // none: its high bytes are their own code points.
     std::array<std::array<uint8_t, 16>, 8> latin1_rows;
+    // The bytes of each high byte's UTF-8, first, second and third, zero
+    // where it has none, for the permutes of CompressSingleBytes.
+    std::array<std::array<uint8_t, 128>, 3> utf8_planes;
+    bool has_three_byte_characters;  // among the high bytes' characters
 };
 constexpr uint8_t kNoLatin1 = 0;  // no high byte's Latin-1 byte
 
@@ -97,6 +103,9 @@ template <SourceSet kSource, bool kTextRun>
             // up, so these are the set's own.
             const uint16_t code_point = kRepertoire[WrittenIndex(indexes[byte])];
             assert(kSource != SourceSet::Latin1 || code_point == byte);
+            const Utf8Code& code = CodeOf(indexes[byte]);
+            for (int k = 0; k < code.length; ++k) tables.utf8_planes[k][byte - 0x80] = code.bytes[k];
+            if (code.length == 3) tables.has_three_byte_characters = true;
             latin1[byte - 0x80] =
                 code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
         }
@@ -198,18 +207,18 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
-// What the codes below 0x10 stand for in a text run, for a byte shuffle.
-constexpr std::array<uint8_t, 16> kTextRunLowBytes = [] {
-    std::array<uint8_t, 16> low{};
-    for (int byte = 0; byte < 16; ++byte) low[byte] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(byte));
+// What the codes below 0x10 stand for in a text run, for a byte shuffle,
+// which looks up each 16-byte lane in its own copy.
+constexpr std::array<uint8_t, 64> kTextRunLowBytes = [] {
+    std::array<uint8_t, 64> low{};
+    for (int place = 0; place < 64; ++place) low[place] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(place % 16));
     return low;
 }();
 
 // 32 bytes of a text run as what they stand for: the codes below 0x10 by a
 // shuffle, the dash by a comparison.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i MapTextRun32(__m256i bytes) {
-    const __m256i low_map =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kTextRunLowBytes.data())));
+    const __m256i low_map = Load32(kTextRunLowBytes.data());
     const __m256i is_low = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x0F)), bytes);
     const __m256i mapped = _mm256_blendv_epi8(bytes, _mm256_shuffle_epi8(low_map, bytes), is_low);
     const __m256i is_dash = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH)));
@@ -303,6 +312,168 @@ template <SourceSet kSource, bool kTextRun>
     static const bool kCan = QmProcessorHasAvx2();
     return kCan;
 }
+
+// Where the processor has AVX-512's byte permutes and compressions, 64 bytes
+// at a time, for any single-byte set and whatever length its characters
+// take in UTF-8: three permutes look up the first, second and third byte of
+// every high byte's character at once, and a compression keeps of each
+// character the bytes it has. Western text has no character of three bytes
+// in most blocks, so those blocks keep pairs rather than fours. Each store
+// is a whole one, cheaper than one masked to the bytes kept. The 64-byte
+// values stay in registers, as the 32-byte ones above.
+#define QM_BYTES_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2"
+
+// For the pairs of half h (characters 32h to 32h + 31): byte 2j + k is byte
+// k of character 32h + j, taken from the first (k 0) or second (k 1) bytes.
+// For the fours of quarter q: byte 4j + k is byte k of character 16q + j,
+// the third bytes put in by a second permute that reads the index modulo 64.
+struct CompressIndexes {
+    std::array<std::array<uint8_t, 64>, 2> pairs;
+    std::array<std::array<uint8_t, 64>, 4> fours;
+};
+constexpr CompressIndexes kCompressIndexes = [] {
+    CompressIndexes indexes{};
+    for (int half = 0; half < 2; ++half)
+        for (int j = 0; j < 32; ++j)
+            for (int k = 0; k < 2; ++k) indexes.pairs[half][2 * j + k] = static_cast<uint8_t>(64 * k + 32 * half + j);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (int j = 0; j < 16; ++j)
+            for (int k = 0; k < 4; ++k)
+                indexes.fours[quarter][4 * j + k] = static_cast<uint8_t>(64 * (k & 1) + 16 * quarter + j);
+    return indexes;
+}();
+constexpr uint64_t kFirstOfPairs = 0x5555555555555555u;
+constexpr uint64_t kSecondOfPairs = 0xAAAAAAAAAAAAAAAAu;
+constexpr uint64_t kFirstOfFours = 0x1111111111111111u;
+constexpr uint64_t kSecondOfFours = 0x2222222222222222u;
+constexpr uint64_t kThirdOfFours = 0x4444444444444444u;
+
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i Load64(const uint8_t* bytes) {
+    return _mm512_loadu_si512(bytes);
+}
+
+// Keeps the bytes of values that keep marks and stores them at output, with
+// 64 bytes of room; gives how many.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline int32_t StoreKept(__m512i values, uint64_t keep,
+                                                                              uint8_t* output) {
+    const auto count = static_cast<int32_t>(std::popcount(keep));
+    _mm512_storeu_si512(output, _mm512_maskz_compress_epi8(keep, values));
+    return count;
+}
+
+// 64 bytes of a text run as what they stand for.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i MapTextRun64(__m512i bytes) {
+    const __m512i low_map = Load64(kTextRunLowBytes.data());
+    const __mmask64 is_low = _mm512_cmplt_epu8_mask(bytes, _mm512_set1_epi8(0x10));
+    const __m512i mapped = _mm512_mask_shuffle_epi8(bytes, is_low, low_map, bytes);
+    const __mmask64 is_dash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH)));
+    return _mm512_mask_mov_epi8(mapped, is_dash, _mm512_set1_epi8('-'));
+}
+
+// Byte k of the UTF-8 of each high byte; zero for the others.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i LookUpPlane(const SingleByteTables& tables, int k,
+                                                                                __mmask64 high, __m512i bytes) {
+    const uint8_t* plane = tables.utf8_planes[k].data();
+    return _mm512_maskz_permutex2var_epi8(high, Load64(plane), bytes, Load64(plane + 64));
+}
+
+template <bool kTextRun>
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i LoadRun64(const uint8_t* block) {
+    const __m512i bytes = Load64(block);
+    if constexpr (kTextRun) return MapTextRun64(bytes);
+    return bytes;
+}
+
+// The bytes whose character takes three bytes in UTF-8.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline uint64_t ThreeByteCharacters(const SingleByteTables& tables,
+                                                                                         __m512i bytes) {
+    const __m512i third = LookUpPlane(tables, 2, _mm512_movepi8_mask(bytes), bytes);
+    return _mm512_test_epi8_mask(third, third);
+}
+
+// How a block's characters are kept: in pairs when none of them takes three
+// bytes, else in fours.
+enum class Keeping { Pairs, Fours };
+
+// 64 bytes into at most 192 of UTF-8 at output, with room for 64 more;
+// gives how many.
+template <Keeping kKeeping>
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline int32_t Compress64(const SingleByteTables& tables,
+                                                                               __m512i bytes, uint8_t* output) {
+    const __mmask64 high = _mm512_movepi8_mask(bytes);
+    const __m512i first = _mm512_mask_mov_epi8(bytes, high, LookUpPlane(tables, 0, high, bytes));
+    const __m512i second = LookUpPlane(tables, 1, high, bytes);
+    // A byte of UTF-8 after the first is never zero.
+    const uint64_t two = _mm512_test_epi8_mask(second, second);
+    int32_t count = 0;
+    if constexpr (kKeeping == Keeping::Pairs) {
+        for (int half = 0; half < 2; ++half) {
+            const __m512i pairs = _mm512_permutex2var_epi8(first, Load64(kCompressIndexes.pairs[half].data()), second);
+            const uint64_t keep = kFirstOfPairs | _pdep_u64(two >> (32 * half), kSecondOfPairs);
+            count += StoreKept(pairs, keep, output + count);
+        }
+    } else {
+        const __m512i third = LookUpPlane(tables, 2, high, bytes);
+        const uint64_t three = _mm512_test_epi8_mask(third, third);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m512i index = Load64(kCompressIndexes.fours[quarter].data());
+            const __m512i fours = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(first, index, second),
+                                                               kThirdOfFours, index, third);
+            const uint64_t keep = kFirstOfFours | _pdep_u64(two >> (16 * quarter), kSecondOfFours) |
+                                  _pdep_u64(three >> (16 * quarter), kThirdOfFours);
+            count += StoreKept(fours, keep, output + count);
+        }
+    }
+    return count;
+}
+
+// Groups of 4 blocks while there are, then single blocks. A group that is
+// all ASCII goes through as it stands, and a group without a character of
+// three bytes is kept in pairs: text tends to stay one way or the other for
+// long stretches, so over a group these tests go the same way most of the
+// time, where over a block they would not.
+template <bool kTextRun>
+[[gnu::target(QM_BYTES_TARGET)]] void CompressSingleBytes(const SingleByteTables& tables, const uint8_t* input,
+                                                          int32_t length, uint8_t* output, int32_t capacity,
+                                                          int32_t& position, int32_t& produced) {
+    int32_t in = position;
+    int32_t out = produced;
+    for (; length - in >= 4 * kLongBlock && capacity - out >= 4 * kRoomOfLongBlock; in += 4 * kLongBlock) {
+        const uint8_t* group = input + in;
+        // The map leaves ASCII as ASCII.
+        const __m512i any =
+            _mm512_or_si512(_mm512_or_si512(Load64(group), Load64(group + kLongBlock)),
+                            _mm512_or_si512(Load64(group + 2 * kLongBlock), Load64(group + 3 * kLongBlock)));
+        if (_mm512_movepi8_mask(any) == 0) {
+            for (int block = 0; block < 4; ++block)
+                _mm512_storeu_si512(output + out + kLongBlock * block, LoadRun64<kTextRun>(group + kLongBlock * block));
+            out += 4 * kLongBlock;
+            continue;
+        }
+        uint64_t three = 0;
+        if (tables.has_three_byte_characters) {
+            for (int block = 0; block < 4; ++block)
+                three |= ThreeByteCharacters(tables, LoadRun64<kTextRun>(group + kLongBlock * block));
+        }
+        for (int block = 0; block < 4; ++block) {
+            const __m512i bytes = LoadRun64<kTextRun>(group + kLongBlock * block);
+            out += three == 0 ? Compress64<Keeping::Pairs>(tables, bytes, output + out)
+                              : Compress64<Keeping::Fours>(tables, bytes, output + out);
+        }
+    }
+    for (; length - in >= kLongBlock && capacity - out >= kRoomOfLongBlock; in += kLongBlock) {
+        const __m512i bytes = LoadRun64<kTextRun>(input + in);
+        out += ThreeByteCharacters(tables, bytes) == 0 ? Compress64<Keeping::Pairs>(tables, bytes, output + out)
+                                                       : Compress64<Keeping::Fours>(tables, bytes, output + out);
+    }
+    position = in;
+    produced = out;
+}
+
+[[nodiscard]] bool CanCompress() {
+    static const bool kCan = QmProcessorHasAvx512Bytes();
+    return kCan;
+}
 #endif
 
 // Western text has an accented letter every few dozen bytes: a block's
@@ -318,6 +489,7 @@ void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     int32_t in = position;
     int32_t out = produced;
 #if defined(__SSE2__)
+    if (CanCompress()) CompressSingleBytes<kTextRun>(tables, input, length, output, capacity, in, out);
     if (CanSpread()) SpreadSingleBytes<kSource, kTextRun>(tables, input, length, output, capacity, in, out);
 #endif
     for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock)
