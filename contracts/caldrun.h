@@ -36,6 +36,12 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrFlushFile(CdrFile file); /* 5105 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file); /* 5103 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count,
                                                 CdrFile file); /* 5104 */
+/* Reads up to count bytes as CdrRead does, but leaves them in the file's own
+ * buffer, which saves copying them: *bytes points at them until the next call
+ * on the file. Gives the count read; 0 at the end of the input, on an error
+ * or for a null handle, with *bytes null; -1, with nothing read, for a count
+ * larger than the buffer (64 KiB), which only CdrRead takes. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrReadInPlace(CdrFile file, int32_t count, const void** bytes); /* 5111 */
 /* The position (bytes from the start) that the last file this thread opened
  * for reading had reached when it was closed; -1 when the thread has closed
  * none. Read right after a reader's call on the same thread, it tells how far

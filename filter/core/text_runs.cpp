@@ -109,6 +109,20 @@ void MapByte(uint8_t* bytes, int32_t position, bool double_byte) {
     return mapped;
 }
 
+// A run of a single-byte set goes to the converter from where the input
+// keeps it, and the converter maps it while it converts it.
+[[nodiscard]] int WriteSingleByteRun(FilterContext* context, uint16_t length, CdrArray<uint8_t>& spare) {
+    const uint8_t* bytes = nullptr;
+    const int32_t got = ReadInPlace(context, length, spare, bytes);
+    if (got < 0) return QM_ERR_NO_MEMORY;
+    if (got < 1) return QM_ERR_CANT_READ;
+    // Only a zero stands for a zero, so the last byte as it stands tells
+    // whether the text ends in one.
+    const int32_t produced = bytes[got - 1] == 0x00 ? got - 1 : got;
+    if (produced > 0 && WriteText(context, bytes, 1, produced, TextBytes::SingleByteRun) != QM_OK) return QM_ERR_FORMAT;
+    return QM_OK;
+}
+
 }  // namespace
 
 int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* context) {
@@ -121,8 +135,8 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         runs[i] = {Read32(entry), Read16(entry + 4)};
     }
 
-    // One piece for the whole zone, as large as its longest run: a run is
-    // read into it, and a Shift-JIS run mapped where it stands.
+    // One piece for the whole zone, as large as its longest run: a Shift-JIS
+    // run is read into it and mapped where it stands.
     CdrArray<uint8_t> piece;
     const bool double_byte = SourceIsDoubleByte(context);
     int64_t total = 0;
@@ -134,6 +148,12 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         uint8_t word[4];
         if (ReadBytes(context, word, 4) < 4 || Read32(word) != run.length || run.length == 0) return QM_ERR_FORMAT;
 
+        if (!double_byte) {
+            const int result = WriteSingleByteRun(context, run.length, piece);
+            if (result != QM_OK) return result;
+            total += run.length;
+            continue;
+        }
         const int32_t offset = carrying ? 1 : 0;
         if (!piece.Grow(static_cast<uint32_t>(offset) + run.length)) return QM_ERR_NO_MEMORY;
         // Only the bytes of this run count: a run cut short by the end of the
@@ -145,14 +165,6 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         carrying = false;
 
         const int32_t count = offset + got;
-        if (!double_byte) {
-            // Only a zero stands for a zero, so the last byte as it stands
-            // tells whether the text ends in one.
-            const int32_t produced = piece[static_cast<uint32_t>(count) - 1] == 0x00 ? count - 1 : count;
-            if (produced > 0 && WriteText(context, piece.data(), 1, produced, TextBytes::SingleByteRun) != QM_OK)
-                return QM_ERR_FORMAT;
-            continue;
-        }
         const MappedRun mapped = MapRun(piece.data(), count, double_byte);
         if (mapped.ends_with_lead_byte) {
             carrying = true;
