@@ -36,6 +36,12 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrFlushFile(CdrFile file); /* 5105 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile file); /* 5103 */
 QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count,
                                                 CdrFile file); /* 5104 */
+/* Reads up to count bytes as CdrRead does, but leaves them in the file's own
+ * buffer, which saves copying them: *bytes points at them until the next call
+ * on the file. Gives the count read; 0 at the end of the input, on an error
+ * or for a null handle, with *bytes null; -1, with nothing read, for a count
+ * larger than the buffer (64 KiB), which only CdrRead takes. */
+QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrReadInPlace(CdrFile file, int32_t count, const void** bytes); /* 5111 */
 /* The position (bytes from the start) that the last file this thread opened
  * for reading had reached when it was closed; -1 when the thread has closed
  * none. Read right after a reader's call on the same thread, it tells how far
@@ -148,6 +154,13 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingId(const char* source_name, in
  * are read where they stand, so they must stay as they are until then; the
  * scratch block (length + 16 bytes) is not written. */
 QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2403 */
+/* The same for the bytes of a document's text run in a single-byte set: the
+ * conversion reads each byte as what it stands for in the run
+ * (QM_TEXT_RUN_BYTE of contracts/text_run_bytes.h), so that the run needs no
+ * pass of its own before. A double-byte set's id loads nothing, and the
+ * conversion then fails: two-byte text is mapped by its caller, who knows
+ * where its characters start. */
+QM_EXPORT void QM_CALL CdrLoadTextRun(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2404 */
 /* Converts the loaded input into the output area; 0 on success. A character
  * the target cannot hold becomes the substitution character, never a failure,
  * and so do bytes that are no character of the source set. Each piece ends in

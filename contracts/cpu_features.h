@@ -20,5 +20,12 @@
 #endif
 
 static inline int QmProcessorHasAvx2(void) { return QM_PROCESSOR_HAS(AVX2, "avx2"); }
+/* The byte permutes and compressions of AVX-512 (VBMI, VBMI2) with the byte
+ * masks (BW) and the bit deposits (BMI2) that go with them. */
+static inline int QmProcessorHasAvx512Bytes(void) {
+    return QM_PROCESSOR_HAS(AVX512F, "avx512f") && QM_PROCESSOR_HAS(AVX512BW, "avx512bw") &&
+           QM_PROCESSOR_HAS(AVX512_VBMI, "avx512vbmi") && QM_PROCESSOR_HAS(AVX512_VBMI2, "avx512vbmi2") &&
+           QM_PROCESSOR_HAS(BMI2, "bmi2");
+}
 
 #endif

@@ -90,7 +90,7 @@ void DropConverter(FilterContext* context) {
 
 bool SourceIsDoubleByte(const FilterContext* context) { return SourceCharsetOf(context).double_byte; }
 
-int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
+int ConvertText(FilterContext* context, const void* bytes, int32_t length, TextBytes kind) {
     if (!OpenConverter(context)) return QM_ERR_FORMAT;
     CdrConverterState* state = context->converter;
 
@@ -109,7 +109,8 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length) {
         DropConverter(context);
         return QM_ERR_FORMAT;
     }
-    CdrLoadInput(input, bytes, length, context->converter_source_id);
+    if (kind == TextBytes::SingleByteRun) CdrLoadTextRun(input, bytes, length, context->converter_source_id);
+    else CdrLoadInput(input, bytes, length, context->converter_source_id);
     if (CdrConvert(state) != 0) {
         // A failed conversion may have written anywhere in the buffer.
         std::memset(context->conversion_buffer, 0, kConversionBufferSize);

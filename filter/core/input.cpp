@@ -7,6 +7,16 @@ int32_t ReadBytes(FilterContext* context, void* buffer, int32_t count) {
     return CdrRead(buffer, 1, count, context->input_file);
 }
 
+int32_t ReadInPlace(FilterContext* context, int32_t count, CdrArray<uint8_t>& spare, const uint8_t*& bytes) {
+    const void* in_place = nullptr;
+    const int32_t got = count < 1 ? 0 : CdrReadInPlace(context->input_file, count, &in_place);
+    bytes = static_cast<const uint8_t*>(in_place);
+    if (got >= 0) return got;
+    if (!spare.Grow(static_cast<uint32_t>(count))) return -1;
+    bytes = spare.data();
+    return ReadBytes(context, spare.data(), count);
+}
+
 int SkipBytes(FilterContext* context, int32_t count) {
     uint8_t byte;
     for (int32_t i = 0; i < count; ++i) {

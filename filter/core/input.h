@@ -20,6 +20,13 @@
 }
 [[nodiscard]] inline bool IsTag(const uint8_t* bytes, const char* tag) { return std::memcmp(bytes, tag, 4) == 0; }
 
+// Reads up to count bytes as ReadBytes does, but leaves them where the input
+// keeps them when it can, else in spare: bytes points at them until the next
+// read. Gives the bytes read (0 for a failed read), or -1 when spare could
+// not grow.
+[[nodiscard]] int32_t ReadInPlace(FilterContext* context, int32_t count, CdrArray<uint8_t>& spare,
+                                  const uint8_t*& bytes);
+
 // Reads and drops count bytes; 0, or 3000 when the input ends first. Never seeks.
 [[nodiscard]] int SkipBytes(FilterContext* context, int32_t count);
 

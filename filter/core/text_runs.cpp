@@ -1,6 +1,9 @@
 // The characters of a text zone, run by run: control codes become carriage
-// returns or spaces, and in Shift-JIS text a two-byte character is never cut
-// in two, not even where a run ends between its bytes.
+// returns or spaces (contracts/text_run_bytes.h), and in Shift-JIS text a
+// two-byte character is never cut in two, not even where a run ends between
+// its bytes. The converter maps the runs of a single-byte set as it converts
+// them; Shift-JIS runs are mapped here, where the starts of their characters
+// are known.
 #include <array>
 #include <bit>
 
@@ -11,6 +14,7 @@
 #include "contracts/cpu_features.h"
 #include "contracts/result_codes.h"
 #include "contracts/shift_jis.h"
+#include "contracts/text_run_bytes.h"
 #include "filter/core/input.h"
 #include "filter/core/output.h"
 #include "filter/core/text_zone.h"
@@ -19,8 +23,8 @@ namespace {
 
 constexpr int32_t kRunEntrySize = 10;
 constexpr uint8_t kCarriageReturn = 0x0D;
-constexpr uint8_t kLastControlCode = 0x0C;  // every code the map changes is at most this, or 0xD0
-constexpr uint8_t kDash = 0xD0;
+constexpr uint8_t kLastControlCode = QM_TEXT_RUN_LAST_CONTROL;  // every code the map changes is at most this, or 0xD0
+constexpr uint8_t kDash = QM_TEXT_RUN_DASH;
 constexpr int32_t kBlock = 64;
 
 struct Run {
@@ -35,14 +39,10 @@ struct Run {
 // substitution.
 [[nodiscard]] bool IsLeadByte(uint8_t byte) { return QmIsWindows31jLeadByte(byte) || byte > QM_SJIS_LAST_HIGH_LEAD; }
 
-// Output byte for each text byte: paragraph, column and page breaks become
-// carriage returns, tabs and field marks spaces.
+// Output byte for each text byte.
 constexpr std::array<uint8_t, 256> kTextByteMap = [] {
     std::array<uint8_t, 256> map{};
-    for (int byte = 0; byte < 256; ++byte) map[byte] = static_cast<uint8_t>(byte);
-    map[0x01] = map[0x0B] = map[0x0C] = kCarriageReturn;
-    for (int byte = 0x02; byte <= 0x09; ++byte) map[byte] = ' ';
-    map[kDash] = '-';
+    for (int byte = 0; byte < 256; ++byte) map[byte] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(byte));
     return map;
 }();
 
@@ -77,32 +77,9 @@ struct MappedRun {
 };
 
 #if defined(__SSE2__)
-[[nodiscard]] bool CanMapWholeBlocks() {
-    static const bool kCan = QmProcessorHasAvx2();
-    return kCan;
-}
-
-// Text of a single-byte set has no second bytes to spare, so every byte is
-// mapped, 32 at a time without a branch: text has a tab or a paragraph end
-// every hundred bytes or so, too often for a test to be cheaper than the
-// work. Gives how many bytes were mapped. The 32-byte values stay in
-// registers: the Windows compiler cannot align a stack slot for one.
-[[gnu::target("avx2")]] int32_t MapWholeBlocks(uint8_t* bytes, int32_t count) {
-    // The codes the map changes are all below 0x10 but 0xD0; a shuffle
-    // looks the low ones up by their low four bits.
-    const __m256i low_map =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kTextByteMap.data())));
-    int32_t position = 0;
-    for (; count - position >= 32; position += 32) {
-        auto* place = reinterpret_cast<__m256i*>(bytes + position);
-        const __m256i block = _mm256_loadu_si256(place);
-        const __m256i is_low = _mm256_cmpeq_epi8(_mm256_min_epu8(block, _mm256_set1_epi8(0x0F)), block);
-        __m256i mapped = _mm256_blendv_epi8(block, _mm256_shuffle_epi8(low_map, block), is_low);
-        mapped = _mm256_blendv_epi8(mapped, _mm256_set1_epi8('-'),
-                                    _mm256_cmpeq_epi8(block, _mm256_set1_epi8(static_cast<char>(kDash))));
-        _mm256_storeu_si256(place, mapped);
-    }
-    return position;
+[[nodiscard]] bool HasAvx2() {
+    static const bool kHas = QmProcessorHasAvx2();
+    return kHas;
 }
 #endif
 
@@ -114,8 +91,8 @@ struct DoubleByteMasks {
 };
 
 #if defined(__SSE2__)
-// 32 bytes at a time where the processor has AVX2; the 32-byte values stay
-// in registers, as above.
+// 32 bytes at a time where the processor has AVX2. The 32-byte values stay
+// in registers: the Windows compiler cannot align a stack slot for one.
 [[gnu::target("avx2")]] DoubleByteMasks WideDoubleByteMasksOf(const uint8_t* bytes) {
     DoubleByteMasks masks{};
     for (int32_t half = 0; half < 2; ++half) {
@@ -136,25 +113,11 @@ struct DoubleByteMasks {
 
 [[nodiscard]] DoubleByteMasks DoubleByteMasksOf(const uint8_t* bytes) {
 #if defined(__SSE2__)
-    if (CanMapWholeBlocks()) return WideDoubleByteMasksOf(bytes);
+    if (HasAvx2()) return WideDoubleByteMasksOf(bytes);
 #endif
     DoubleByteMasks masks{0, MappedBytesOfBlock(bytes)};
     for (int32_t i = 0; i < kBlock; ++i) masks.lead |= uint64_t{IsLeadByte(bytes[i])} << i;
     return masks;
-}
-
-// Maps the bytes of a single-byte set where they stand.
-void MapSingleByteText(uint8_t* bytes, int32_t count) {
-    int32_t position = 0;
-#if defined(__SSE2__)
-    if (CanMapWholeBlocks()) position = MapWholeBlocks(bytes, count);
-#endif
-    for (; count - position >= kBlock; position += kBlock) {
-        for (uint64_t mapped = MappedBytesOfBlock(bytes + position); mapped != 0; mapped &= mapped - 1)
-            MapByte(bytes, position + std::countr_zero(mapped));
-    }
-    for (; position < count; ++position)
-        if (IsMapped(bytes[position])) MapByte(bytes, position);
 }
 
 // Maps the bytes of Shift-JIS text where they stand, but for the second
@@ -185,16 +148,29 @@ void MapSingleByteText(uint8_t* bytes, int32_t count) {
     return at_second_byte;
 }
 
-// Maps the run's bytes where they stand: every byte gives one byte. A lead
-// byte in the last place is left out: it belongs to the next run.
-[[nodiscard]] MappedRun MapRun(uint8_t* bytes, int32_t count, bool double_byte) {
+// Maps a Shift-JIS run's bytes where they stand: every byte gives one byte.
+// A lead byte in the last place is left out: it belongs to the next run.
+[[nodiscard]] MappedRun MapDoubleByteRun(uint8_t* bytes, int32_t count) {
     MappedRun mapped;
-    if (double_byte) mapped.ends_with_lead_byte = MapDoubleByteText(bytes, count);
-    else MapSingleByteText(bytes, count);
+    mapped.ends_with_lead_byte = MapDoubleByteText(bytes, count);
     mapped.produced = mapped.ends_with_lead_byte ? count - 1 : count;
     // Only a zero maps to zero, so the mapped byte tells what the text held.
     if (mapped.produced > 0 && bytes[mapped.produced - 1] == 0x00) --mapped.produced;
     return mapped;
+}
+
+// A run of a single-byte set goes to the converter from where the input
+// keeps it, and the converter maps it while it converts it.
+[[nodiscard]] int WriteSingleByteRun(FilterContext* context, uint16_t length, CdrArray<uint8_t>& spare) {
+    const uint8_t* bytes = nullptr;
+    const int32_t got = ReadInPlace(context, length, spare, bytes);
+    if (got < 0) return QM_ERR_NO_MEMORY;
+    if (got < 1) return QM_ERR_CANT_READ;
+    // Only a zero stands for a zero, so the last byte as it stands tells
+    // whether the text ends in one.
+    const int32_t produced = bytes[got - 1] == 0x00 ? got - 1 : got;
+    if (produced > 0 && WriteText(context, bytes, 1, produced, TextBytes::SingleByteRun) != QM_OK) return QM_ERR_FORMAT;
+    return QM_OK;
 }
 
 }  // namespace
@@ -209,8 +185,8 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         runs[i] = {Read32(entry), Read16(entry + 4)};
     }
 
-    // One piece for the whole zone, as large as its longest run: a run is
-    // read into it and mapped where it stands.
+    // One piece for the whole zone, as large as its longest run: a Shift-JIS
+    // run is read into it and mapped where it stands.
     CdrArray<uint8_t> piece;
     const bool double_byte = SourceIsDoubleByte(context);
     int64_t total = 0;
@@ -222,6 +198,12 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         uint8_t word[4];
         if (ReadBytes(context, word, 4) < 4 || Read32(word) != run.length || run.length == 0) return QM_ERR_FORMAT;
 
+        if (!double_byte) {
+            const int result = WriteSingleByteRun(context, run.length, piece);
+            if (result != QM_OK) return result;
+            total += run.length;
+            continue;
+        }
         const int32_t offset = carrying ? 1 : 0;
         if (!piece.Grow(static_cast<uint32_t>(offset) + run.length)) return QM_ERR_NO_MEMORY;
         // Only the bytes of this run count: a run cut short by the end of the
@@ -233,7 +215,7 @@ int WriteTextRuns(WorkBuffer& buffer, int32_t table_length, FilterContext* conte
         carrying = false;
 
         const int32_t count = offset + got;
-        const MappedRun mapped = MapRun(piece.data(), count, double_byte);
+        const MappedRun mapped = MapDoubleByteRun(piece.data(), count);
         if (mapped.ends_with_lead_byte) {
             carrying = true;
             carried = piece[static_cast<uint32_t>(count) - 1];

@@ -15,10 +15,10 @@ namespace {
 
 }  // namespace
 
-int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count) {
+int WriteText(FilterContext* context, const void* bytes, int32_t size, int32_t count, TextBytes kind) {
     const int64_t length = int64_t{size} * count;
     if (length < 0 || length > INT32_MAX - 16) return QM_ERR_FORMAT;
-    if (ConvertText(context, bytes, static_cast<int32_t>(length)) != QM_OK) return QM_ERR_FORMAT;
+    if (ConvertText(context, bytes, static_cast<int32_t>(length), kind) != QM_OK) return QM_ERR_FORMAT;
 
     assert(context->converted_length >= 0 && context->converted_length <= static_cast<int32_t>(kConversionBufferSize));
     const uint32_t limit = context->options->output_limit;

@@ -4,6 +4,7 @@
 #include "contracts/ostrel.h"
 #include "contracts/result_codes.h"
 #include "contracts/shift_jis.h"
+#include "contracts/text_run_bytes.h"
 
 size_t ContractRecordSizesSeenFromC(void) {
     return sizeof(ExtractOptions) + sizeof(ExtractReport) + sizeof(DocProperties) + sizeof(FileKindInfo) +

@@ -48,6 +48,7 @@ struct PendingInput {
     const uint8_t* bytes = nullptr;
     int32_t length = 0;
     int32_t encoding_id = kNoSource;  // kNoSource: nothing loaded
+    bool text_run = false;            // read as a text run's bytes
 };
 thread_local PendingInput pending_input;
 
@@ -113,6 +114,12 @@ void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int3
     pending_input = PendingInput{static_cast<const uint8_t*>(bytes), length, encoding_id};
 }
 
+void QM_CALL CdrLoadTextRun(void* scratch, const void* bytes, int32_t length, int32_t encoding_id) {
+    CdrLoadInput(scratch, bytes, length, encoding_id);
+    if (encoding_id == static_cast<int32_t>(SourceSet::Windows31j)) pending_input = PendingInput{};
+    pending_input.text_run = true;
+}
+
 int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     PendingInput input = std::exchange(pending_input, PendingInput{});
     last_conversion.output_count = -1;
@@ -122,7 +129,7 @@ int32_t QM_CALL CdrConvert(CdrConverterState* state) {
     if (record.source == kNoSource || input.encoding_id != record.source) return QM_ERR_SYSTEM;
     if (state->output.data == nullptr || state->output_capacity < 0) return QM_ERR_SYSTEM;
 
-    PieceSettings piece{record.target, static_cast<SourceSet>(record.source), record.big_endian,
+    PieceSettings piece{record.target, static_cast<SourceSet>(record.source), input.text_run, record.big_endian,
                         record.start_of_output && input.length > 0};
     int32_t count = 0;
     int32_t substituted = 0;

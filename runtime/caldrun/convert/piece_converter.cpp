@@ -123,12 +123,20 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
     // UTF-8 holds every character and has no mark, so nothing is substituted.
     if (cuts == nullptr && settings.target->form == TargetForm::Utf8) {
         substituted = 0;
-        return ConvertToUtf8(settings.source, input, length, reinterpret_cast<uint8_t*>(output), capacity, count);
+        auto* utf8 = reinterpret_cast<uint8_t*>(output);
+        if (settings.text_run) return ConvertTextRunToUtf8(settings.source, input, length, utf8, capacity, count);
+        return ConvertToUtf8(settings.source, input, length, utf8, capacity, count);
     }
     TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
-    for (int32_t position = 0; position < length;) {
-        if (!writer.Put(DecodeNext(settings.source, input, length, position))) return false;
+    if (settings.text_run) {
+        for (int32_t position = 0; position < length; ++position) {
+            if (!writer.Put(TextRunIndex(settings.source, input[position]))) return false;
+        }
+    } else {
+        for (int32_t position = 0; position < length;) {
+            if (!writer.Put(DecodeNext(settings.source, input, length, position))) return false;
+        }
     }
     if (!writer.Finish()) return false;
     count = writer.count();

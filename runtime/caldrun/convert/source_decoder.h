@@ -4,6 +4,7 @@
 #ifndef QM_CALDRUN_CONVERT_SOURCE_DECODER_H
 #define QM_CALDRUN_CONVERT_SOURCE_DECODER_H
 
+#include "contracts/text_run_bytes.h"
 #include "runtime/caldrun/convert/conversion_tables.h"
 #include "runtime/caldrun/convert/encodings.h"
 
@@ -19,6 +20,12 @@ namespace caldrun::convert {
         case SourceSet::Windows31j: break;
     }
     return kWindows31jBytes;
+}
+
+// The repertoire index of a byte of a single-byte set's text run, read as
+// what it stands for in the run.
+[[nodiscard]] inline uint16_t TextRunIndex(SourceSet set, uint8_t byte) {
+    return SingleByteIndexes(set)[QM_TEXT_RUN_BYTE(byte)];
 }
 
 // The index a writer writes for a decoded one: a byte that is no character

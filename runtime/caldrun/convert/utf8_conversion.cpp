@@ -2,6 +2,7 @@
 
 #include "contracts/cpu_features.h"
 #include "contracts/shift_jis.h"
+#include "contracts/text_run_bytes.h"
 #include "runtime/caldrun/convert/source_decoder.h"
 
 #include <algorithm>
@@ -21,18 +22,21 @@ namespace {
 // its other bytes are looked up, one by one.
 constexpr int32_t kShortBlock = 32;
 // A block of Shift-JIS: where each of its characters starts is found for
-// the whole block at once.
+// the whole block at once. A single-byte set's blocks are as long where the
+// processor compresses them (CompressSingleBytes).
 constexpr int32_t kLongBlock = 64;
 // What a block may need at most: three bytes for each of its bytes, and
 // the stores may reach a whole block further.
 constexpr int32_t kRoomOfShortBlock = 3 * kShortBlock + kShortBlock;
+constexpr int32_t kRoomOfLongBlock = 3 * kLongBlock + kLongBlock;
 // Where there is room, the blocks stop with at most this much input left,
 // which a copy with this many zeros after it takes through the blocks.
 constexpr int32_t kMostLeftByBlocks = 2 * kShortBlock;
 constexpr int32_t kPadding = kLongBlock + 1;
 static_assert(kMostLeftByBlocks >= kLongBlock);
-// No store of a block reaches further than this behind the count it leaves.
-constexpr int32_t kMostWrittenPastCount = kShortBlock;
+// No store of a block reaches further than this behind the count it leaves:
+// a whole 64-byte store of which only a quarter counts.
+constexpr int32_t kMostWrittenPastCount = 3 * kLongBlock / 4;
 
 // The repertoire opens with U+0000 to U+00FF, each its own index, so an
 // ASCII byte stays itself in UTF-8 exactly when its index equals it.
@@ -44,50 +48,68 @@ constexpr int32_t kMostWrittenPastCount = kShortBlock;
 
 [[nodiscard]] const Utf8Code& CodeOf(uint16_t index) { return kRepertoireUtf8[WrittenIndex(index)]; }
 
-// Which of the bytes are 0x80 or above, one bit each.
-[[nodiscard]] uint32_t HighBytesOf32(const uint8_t* bytes) {
+// Which of the 32 bytes of a single-byte set cannot go through as they
+// stand: those of 0x80 or above, and in a text run the control codes its map
+// changes (the zero and the line feed, which it leaves, come with them: one
+// test takes them all, and looking them up gives them back).
+template <bool kTextRun>
+[[nodiscard]] uint32_t BytesToLookUpOf32(const uint8_t* bytes) {
 #if defined(__SSE2__)
     const auto half = [bytes](int at) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        return static_cast<uint32_t>(_mm_movemask_epi8(block));
+        __m128i marked = block;  // by their highest bits
+        if constexpr (kTextRun) {
+            const __m128i last_control = _mm_set1_epi8(QM_TEXT_RUN_LAST_CONTROL);
+            marked = _mm_or_si128(marked, _mm_cmpeq_epi8(_mm_min_epu8(block, last_control), block));
+        }
+        return static_cast<uint32_t>(_mm_movemask_epi8(marked));
     };
     return half(0) | half(16) << 16;
 #else
-    uint32_t high = 0;
-    for (int32_t i = 0; i < 32; ++i) high |= uint32_t{bytes[i] >= 0x80} << i;
-    return high;
+    uint32_t marked = 0;
+    for (int32_t i = 0; i < 32; ++i)
+        marked |= uint32_t{bytes[i] >= 0x80 || (kTextRun && bytes[i] <= QM_TEXT_RUN_LAST_CONTROL)} << i;
+    return marked;
 #endif
 }
 
-// A single-byte set's tables: every byte's UTF-8, and for the vector path
-// the Latin-1 byte of each high byte's character.
+// A single-byte set's tables: every byte's UTF-8 (in a text run, the UTF-8
+// of what it stands for), and for the vector path the Latin-1 byte of each
+// high byte's character.
 struct SingleByteTables {
     bool ascii_stays;  // so that ASCII may be copied as it stands
     std::array<Utf8Code, 256> codes;
-    // Whether the high bytes are their own code points, as in Latin-1;
-    // otherwise the Latin-1 byte of each, kNoLatin1 where the character is
-    // none, as rows of 16 for a byte shuffle, each row given as the bits
-    // that differ from the row before (TranslateToLatin1).
-    bool high_bytes_are_latin1;
+    // The Latin-1 byte of each high byte, kNoLatin1 where the character is
+    // none, as rows of 16 for a byte shuffle, each row given as the bits that
+    // differ from the row before (TranslateToLatin1). Latin-1 itself needs
+    // none: its high bytes are their own code points.
     std::array<std::array<uint8_t, 16>, 8> latin1_rows;
+    // The bytes of each high byte's UTF-8, first, second and third, zero
+    // where it has none, for the permutes of CompressSingleBytes.
+    std::array<std::array<uint8_t, 128>, 3> utf8_planes;
+    bool has_three_byte_characters;  // among the high bytes' characters
 };
 constexpr uint8_t kNoLatin1 = 0;  // no high byte's Latin-1 byte
 
-template <SourceSet kSource>
+template <SourceSet kSource, bool kTextRun>
 [[nodiscard]] const SingleByteTables& TablesOf() {
     static const SingleByteTables kTables = [] {
         const uint16_t* indexes = SingleByteIndexes(kSource);
         SingleByteTables tables{};
         tables.ascii_stays = AsciiStaysItself(indexes);
-        tables.high_bytes_are_latin1 = true;
         std::array<uint8_t, 128> latin1{};
         for (int byte = 0; byte < 256; ++byte) {
-            tables.codes[byte] = CodeOf(indexes[byte]);
+            tables.codes[byte] = CodeOf(indexes[kTextRun ? QM_TEXT_RUN_BYTE(byte) : byte]);
             if (byte < 0x80) continue;
+            // The vector path maps a text run's bytes before it looks them
+            // up, so these are the set's own.
             const uint16_t code_point = kRepertoire[WrittenIndex(indexes[byte])];
+            assert(kSource != SourceSet::Latin1 || code_point == byte);
+            const Utf8Code& code = CodeOf(indexes[byte]);
+            for (int k = 0; k < code.length; ++k) tables.utf8_planes[k][byte - 0x80] = code.bytes[k];
+            if (code.length == 3) tables.has_three_byte_characters = true;
             latin1[byte - 0x80] =
                 code_point >= 0x80 && code_point <= 0xFF ? static_cast<uint8_t>(code_point) : kNoLatin1;
-            if (code_point != byte) tables.high_bytes_are_latin1 = false;
         }
         for (int row = 0; row < 8; ++row)
             for (int column = 0; column < 16; ++column)
@@ -98,16 +120,18 @@ template <SourceSet kSource>
     return kTables;
 }
 
-// The bytes of a block of a single-byte set that are no ASCII, looked up
-// where they stand; the ASCII between them goes through as a whole. Gives
-// how many bytes the block became. Needs a block of input after it.
+// The bytes of a block of a single-byte set that cannot go through as they
+// stand, looked up where they stand; the bytes between them go through as a
+// whole. Gives how many bytes the block became. Needs a block of input after
+// it.
+template <bool kTextRun>
 [[gnu::always_inline]] inline int32_t ConvertSingleByteBlock(const uint8_t* block, const SingleByteTables& tables,
                                                              uint8_t* output) {
     int32_t out = 0;
     int32_t from = 0;
-    for (uint32_t high = HighBytesOf32(block); high != 0; high &= high - 1) {
-        const int32_t at = std::countr_zero(high);
-        std::memcpy(output + out, block + from, kShortBlock);  // the ASCII before it, and more
+    for (uint32_t marked = BytesToLookUpOf32<kTextRun>(block); marked != 0; marked &= marked - 1) {
+        const int32_t at = std::countr_zero(marked);
+        std::memcpy(output + out, block + from, kShortBlock);  // the bytes before it, and more
         out += at - from;
         const Utf8Code& code = tables.codes[block[at]];
         std::memcpy(output + out, &code, sizeof code);
@@ -126,9 +150,10 @@ template <SourceSet kSource>
 // shuffle chosen by the pattern of high bytes keeps both bytes of a pair or
 // only the second. Mac Roman's letters lie below U+0100 as well, so its
 // blocks are first translated into Latin-1, and only a block with another
-// character (a curly quote, a dash) is looked up byte by byte. The 32-byte
-// values stay in registers: the Windows compiler cannot align a stack slot
-// for one, so a spilled value would fault.
+// character (a curly quote, a dash) is looked up byte by byte. A text run's
+// bytes are mapped to what they stand for on the way, in the same registers.
+// The 32-byte values stay in registers: the Windows compiler cannot align a
+// stack slot for one, so a spilled value would fault.
 // For each pattern of high bytes among 8: which bytes of the 8 pairs stay,
 // and in the last place how many (at most 16, so never one of the kept).
 struct PairsKept {
@@ -184,6 +209,24 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
 }
 
+// What the codes below 0x10 stand for in a text run, for a byte shuffle,
+// which looks up each 16-byte lane in its own copy.
+constexpr std::array<uint8_t, 64> kTextRunLowBytes = [] {
+    std::array<uint8_t, 64> low{};
+    for (int place = 0; place < 64; ++place) low[place] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(place % 16));
+    return low;
+}();
+
+// 32 bytes of a text run as what they stand for: the codes below 0x10 by a
+// shuffle, the dash by a comparison.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i MapTextRun32(__m256i bytes) {
+    const __m256i low_map = Load32(kTextRunLowBytes.data());
+    const __m256i is_low = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x0F)), bytes);
+    const __m256i mapped = _mm256_blendv_epi8(bytes, _mm256_shuffle_epi8(low_map, bytes), is_low);
+    const __m256i is_dash = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH)));
+    return _mm256_blendv_epi8(mapped, _mm256_set1_epi8('-'), is_dash);
+}
+
 // A shuffle looks up 16 bytes; a byte 16 below the row it looks at reads
 // as negative, and the shuffle gives 0 for it. So looking the byte up in
 // every row, each time 16 lower, and joining what the rows give with an
@@ -202,39 +245,66 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     return _mm256_blendv_epi8(bytes, latin1, bytes);  // the high bytes only
 }
 
-// Converts 128 bytes at a time while 128 and a block after them are left,
-// and the room for 4 blocks. Text tends to be all ASCII or mixed for long
-// stretches, and over this many bytes the one test goes the same way most
-// of the time.
+// One block of 32 bytes at block, left bytes of input from there on: spread
+// when its characters all lie in Latin-1, else looked up byte by byte, which
+// reads a block further. False, with nothing converted, when there is no
+// block further.
+template <SourceSet kSource, bool kTextRun>
+[[gnu::target("avx2"), gnu::always_inline]] inline bool SpreadBlock(const SingleByteTables& tables,
+                                                                    const uint8_t* block, int32_t left, uint8_t* output,
+                                                                    int32_t& out) {
+    __m256i bytes = Load32(block);
+    if constexpr (kTextRun) bytes = MapTextRun32(bytes);
+    if constexpr (kSource != SourceSet::Latin1) {
+        const __m256i latin1 = TranslateToLatin1(bytes, tables);
+        const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi8(latin1, _mm256_setzero_si256()), bytes);
+        if (_mm256_movemask_epi8(none) != 0) {
+            if (left < 2 * kShortBlock) return false;
+            out += ConvertSingleByteBlock<kTextRun>(block, tables, output + out);
+            return true;
+        }
+        bytes = latin1;
+    }
+    out += Spread32(bytes, output + out);
+    return true;
+}
+
+// Converts 128 bytes at a time while 128 are left and the room for 4
+// blocks, then a block at a time. Text tends to be all ASCII or mixed for
+// long stretches, and over this many bytes the one test goes the same way
+// most of the time.
+template <SourceSet kSource, bool kTextRun>
 [[gnu::target("avx2")]] void SpreadSingleBytes(const SingleByteTables& tables, const uint8_t* input, int32_t length,
                                                uint8_t* output, int32_t capacity, int32_t& position,
                                                int32_t& produced) {
     int32_t in = position;
     int32_t out = produced;
-    for (; length - in >= 4 * kShortBlock + kShortBlock && capacity - out >= 4 * kRoomOfShortBlock;
-         in += 4 * kShortBlock) {
+    bool spreading = true;
+    for (; spreading && length - in >= 4 * kShortBlock && capacity - out >= 4 * kRoomOfShortBlock;) {
         const uint8_t* group = input + in;
         const __m256i any =
             _mm256_or_si256(_mm256_or_si256(Load32(group), Load32(group + kShortBlock)),
                             _mm256_or_si256(Load32(group + 2 * kShortBlock), Load32(group + 3 * kShortBlock)));
         if (_mm256_movemask_epi8(any) == 0) {
-            std::memcpy(output + out, group, 4 * kShortBlock);
+            if constexpr (kTextRun) {
+                for (int block = 0; block < 4; ++block)
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(output + out + kShortBlock * block),
+                                        MapTextRun32(Load32(group + kShortBlock * block)));
+            } else {
+                std::memcpy(output + out, group, 4 * kShortBlock);
+            }
+            in += 4 * kShortBlock;
             out += 4 * kShortBlock;
             continue;
         }
-        for (int block = 0; block < 4; ++block) {
-            __m256i bytes = Load32(group + kShortBlock * block);
-            if (!tables.high_bytes_are_latin1) {
-                const __m256i latin1 = TranslateToLatin1(bytes, tables);
-                const __m256i none = _mm256_and_si256(_mm256_cmpeq_epi8(latin1, _mm256_setzero_si256()), bytes);
-                if (_mm256_movemask_epi8(none) != 0) {
-                    out += ConvertSingleByteBlock(group + kShortBlock * block, tables, output + out);
-                    continue;
-                }
-                bytes = latin1;
-            }
-            out += Spread32(bytes, output + out);
+        for (int block = 0; spreading && block < 4; ++block) {
+            spreading = SpreadBlock<kSource, kTextRun>(tables, input + in, length - in, output, out);
+            if (spreading) in += kShortBlock;
         }
+    }
+    for (; spreading && length - in >= kShortBlock && capacity - out >= kRoomOfShortBlock;) {
+        spreading = SpreadBlock<kSource, kTextRun>(tables, input + in, length - in, output, out);
+        if (spreading) in += kShortBlock;
     }
     position = in;
     produced = out;
@@ -244,25 +314,188 @@ constexpr std::array<PairsKept, 256> kPairsKept = [] {
     static const bool kCan = QmProcessorHasAvx2();
     return kCan;
 }
+
+// Where the processor has AVX-512's byte permutes and compressions, 64 bytes
+// at a time, for any single-byte set and whatever length its characters
+// take in UTF-8: three permutes look up the first, second and third byte of
+// every high byte's character at once, and a compression keeps of each
+// character the bytes it has. Western text has no character of three bytes
+// in most blocks, so those blocks keep pairs rather than fours. Each store
+// is a whole one, cheaper than one masked to the bytes kept. The 64-byte
+// values stay in registers, as the 32-byte ones above.
+#define QM_BYTES_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2"
+
+// For the pairs of half h (characters 32h to 32h + 31): byte 2j + k is byte
+// k of character 32h + j, taken from the first (k 0) or second (k 1) bytes.
+// For the fours of quarter q: byte 4j + k is byte k of character 16q + j,
+// the third bytes put in by a second permute that reads the index modulo 64.
+struct CompressIndexes {
+    std::array<std::array<uint8_t, 64>, 2> pairs;
+    std::array<std::array<uint8_t, 64>, 4> fours;
+};
+constexpr CompressIndexes kCompressIndexes = [] {
+    CompressIndexes indexes{};
+    for (int half = 0; half < 2; ++half)
+        for (int j = 0; j < 32; ++j)
+            for (int k = 0; k < 2; ++k) indexes.pairs[half][2 * j + k] = static_cast<uint8_t>(64 * k + 32 * half + j);
+    for (int quarter = 0; quarter < 4; ++quarter)
+        for (int j = 0; j < 16; ++j)
+            for (int k = 0; k < 4; ++k)
+                indexes.fours[quarter][4 * j + k] = static_cast<uint8_t>(64 * (k & 1) + 16 * quarter + j);
+    return indexes;
+}();
+constexpr uint64_t kFirstOfPairs = 0x5555555555555555u;
+constexpr uint64_t kSecondOfPairs = 0xAAAAAAAAAAAAAAAAu;
+constexpr uint64_t kFirstOfFours = 0x1111111111111111u;
+constexpr uint64_t kSecondOfFours = 0x2222222222222222u;
+constexpr uint64_t kThirdOfFours = 0x4444444444444444u;
+
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i Load64(const uint8_t* bytes) {
+    return _mm512_loadu_si512(bytes);
+}
+
+// Keeps the bytes of values that keep marks and stores them at output, with
+// 64 bytes of room; gives how many.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline int32_t StoreKept(__m512i values, uint64_t keep,
+                                                                              uint8_t* output) {
+    const auto count = static_cast<int32_t>(std::popcount(keep));
+    _mm512_storeu_si512(output, _mm512_maskz_compress_epi8(keep, values));
+    return count;
+}
+
+// 64 bytes of a text run as what they stand for.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i MapTextRun64(__m512i bytes) {
+    const __m512i low_map = Load64(kTextRunLowBytes.data());
+    const __mmask64 is_low = _mm512_cmplt_epu8_mask(bytes, _mm512_set1_epi8(0x10));
+    const __m512i mapped = _mm512_mask_shuffle_epi8(bytes, is_low, low_map, bytes);
+    const __mmask64 is_dash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH)));
+    return _mm512_mask_mov_epi8(mapped, is_dash, _mm512_set1_epi8('-'));
+}
+
+// Byte k of the UTF-8 of each high byte; zero for the others.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i LookUpPlane(const SingleByteTables& tables, int k,
+                                                                                __mmask64 high, __m512i bytes) {
+    const uint8_t* plane = tables.utf8_planes[k].data();
+    return _mm512_maskz_permutex2var_epi8(high, Load64(plane), bytes, Load64(plane + 64));
+}
+
+template <bool kTextRun>
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __m512i LoadRun64(const uint8_t* block) {
+    const __m512i bytes = Load64(block);
+    if constexpr (kTextRun) return MapTextRun64(bytes);
+    return bytes;
+}
+
+// The bytes whose character takes three bytes in UTF-8.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline uint64_t ThreeByteCharacters(const SingleByteTables& tables,
+                                                                                         __m512i bytes) {
+    const __m512i third = LookUpPlane(tables, 2, _mm512_movepi8_mask(bytes), bytes);
+    return _mm512_test_epi8_mask(third, third);
+}
+
+// How a block's characters are kept: in pairs when none of them takes three
+// bytes, else in fours.
+enum class Keeping { Pairs, Fours };
+
+// 64 bytes into at most 192 of UTF-8 at output, with room for 64 more;
+// gives how many.
+template <Keeping kKeeping>
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline int32_t Compress64(const SingleByteTables& tables,
+                                                                               __m512i bytes, uint8_t* output) {
+    const __mmask64 high = _mm512_movepi8_mask(bytes);
+    const __m512i first = _mm512_mask_mov_epi8(bytes, high, LookUpPlane(tables, 0, high, bytes));
+    const __m512i second = LookUpPlane(tables, 1, high, bytes);
+    // A byte of UTF-8 after the first is never zero.
+    const uint64_t two = _mm512_test_epi8_mask(second, second);
+    int32_t count = 0;
+    if constexpr (kKeeping == Keeping::Pairs) {
+        for (int half = 0; half < 2; ++half) {
+            const __m512i pairs = _mm512_permutex2var_epi8(first, Load64(kCompressIndexes.pairs[half].data()), second);
+            const uint64_t keep = kFirstOfPairs | _pdep_u64(two >> (32 * half), kSecondOfPairs);
+            count += StoreKept(pairs, keep, output + count);
+        }
+    } else {
+        const __m512i third = LookUpPlane(tables, 2, high, bytes);
+        const uint64_t three = _mm512_test_epi8_mask(third, third);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m512i index = Load64(kCompressIndexes.fours[quarter].data());
+            const __m512i fours = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(first, index, second),
+                                                               kThirdOfFours, index, third);
+            const uint64_t keep = kFirstOfFours | _pdep_u64(two >> (16 * quarter), kSecondOfFours) |
+                                  _pdep_u64(three >> (16 * quarter), kThirdOfFours);
+            count += StoreKept(fours, keep, output + count);
+        }
+    }
+    return count;
+}
+
+// Groups of 4 blocks while there are, then single blocks. A group that is
+// all ASCII goes through as it stands, and a group without a character of
+// three bytes is kept in pairs: text tends to stay one way or the other for
+// long stretches, so over a group these tests go the same way most of the
+// time, where over a block they would not.
+template <bool kTextRun>
+[[gnu::target(QM_BYTES_TARGET)]] void CompressSingleBytes(const SingleByteTables& tables, const uint8_t* input,
+                                                          int32_t length, uint8_t* output, int32_t capacity,
+                                                          int32_t& position, int32_t& produced) {
+    int32_t in = position;
+    int32_t out = produced;
+    for (; length - in >= 4 * kLongBlock && capacity - out >= 4 * kRoomOfLongBlock; in += 4 * kLongBlock) {
+        const uint8_t* group = input + in;
+        // The map leaves ASCII as ASCII.
+        const __m512i any =
+            _mm512_or_si512(_mm512_or_si512(Load64(group), Load64(group + kLongBlock)),
+                            _mm512_or_si512(Load64(group + 2 * kLongBlock), Load64(group + 3 * kLongBlock)));
+        if (_mm512_movepi8_mask(any) == 0) {
+            for (int block = 0; block < 4; ++block)
+                _mm512_storeu_si512(output + out + kLongBlock * block, LoadRun64<kTextRun>(group + kLongBlock * block));
+            out += 4 * kLongBlock;
+            continue;
+        }
+        uint64_t three = 0;
+        if (tables.has_three_byte_characters) {
+            for (int block = 0; block < 4; ++block)
+                three |= ThreeByteCharacters(tables, LoadRun64<kTextRun>(group + kLongBlock * block));
+        }
+        for (int block = 0; block < 4; ++block) {
+            const __m512i bytes = LoadRun64<kTextRun>(group + kLongBlock * block);
+            out += three == 0 ? Compress64<Keeping::Pairs>(tables, bytes, output + out)
+                              : Compress64<Keeping::Fours>(tables, bytes, output + out);
+        }
+    }
+    for (; length - in >= kLongBlock && capacity - out >= kRoomOfLongBlock; in += kLongBlock) {
+        const __m512i bytes = LoadRun64<kTextRun>(input + in);
+        out += ThreeByteCharacters(tables, bytes) == 0 ? Compress64<Keeping::Pairs>(tables, bytes, output + out)
+                                                       : Compress64<Keeping::Fours>(tables, bytes, output + out);
+    }
+    position = in;
+    produced = out;
+}
+
+[[nodiscard]] bool CanCompress() {
+    static const bool kCan = QmProcessorHasAvx512Bytes();
+    return kCan;
+}
 #endif
 
 // Western text has an accented letter every few dozen bytes: a block's
 // ASCII goes through as a whole, and each other byte is looked up where it
-// stands, or where the processor has AVX2, spread as above. Needs a block of
-// input after the last, since the copies read a block on from where they
-// start.
-template <SourceSet kSource>
+// stands, or where the processor has AVX2, spread as above. Without AVX2 the
+// blocks need a block of input after the last, since the copies read a
+// block on from where they start.
+template <SourceSet kSource, bool kTextRun>
 void ConvertSingleByteBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
                              int32_t& produced) {
-    const SingleByteTables& tables = TablesOf<kSource>();
+    const SingleByteTables& tables = TablesOf<kSource, kTextRun>();
     if (!tables.ascii_stays) return;
     int32_t in = position;
     int32_t out = produced;
 #if defined(__SSE2__)
-    if (CanSpread()) SpreadSingleBytes(tables, input, length, output, capacity, in, out);
+    if (CanCompress()) CompressSingleBytes<kTextRun>(tables, input, length, output, capacity, in, out);
+    if (CanSpread()) SpreadSingleBytes<kSource, kTextRun>(tables, input, length, output, capacity, in, out);
 #endif
     for (; length - in >= 2 * kShortBlock && capacity - out >= kRoomOfShortBlock; in += kShortBlock)
-        out += ConvertSingleByteBlock(input + in, tables, output + out);
+        out += ConvertSingleByteBlock<kTextRun>(input + in, tables, output + out);
     position = in;
     produced = out;
 }
@@ -538,19 +771,21 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
 }
 
-template <SourceSet kSource>
+// kTextRun: the input is a single-byte set's text run (CdrLoadTextRun).
+template <SourceSet kSource, bool kTextRun>
 void ConvertBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
                    int32_t& produced) {
+    static_assert(kSource != SourceSet::Windows31j || !kTextRun);
     if constexpr (kSource == SourceSet::Windows31j)
         ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
-    else ConvertSingleByteBlocks<kSource>(input, length, output, capacity, position, produced);
+    else ConvertSingleByteBlocks<kSource, kTextRun>(input, length, output, capacity, position, produced);
 }
 
-template <SourceSet kSource>
+template <SourceSet kSource, bool kTextRun = false>
 [[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
     int32_t position = 0;
     int32_t produced = 0;
-    ConvertBlocks<kSource>(input, length, output, capacity, position, produced);
+    ConvertBlocks<kSource, kTextRun>(input, length, output, capacity, position, produced);
     // The blocks leave up to a block or two, too few for the bytes a block
     // reads after its own. Those go the same way from a copy with zeros after
     // them; a zero becomes a zero, so what the zeros gave is taken off again.
@@ -562,7 +797,7 @@ template <SourceSet kSource>
         std::memcpy(padded, input + position, static_cast<size_t>(rest));
         int32_t in = 0;
         int32_t out = produced;
-        ConvertBlocks<kSource>(padded, rest + kPadding, output, capacity, in, out);
+        ConvertBlocks<kSource, kTextRun>(padded, rest + kPadding, output, capacity, in, out);
         if (in >= rest) {  // else the room ran short: the checked way below writes it again
             position = length;
             produced = out - (in - rest);
@@ -571,7 +806,8 @@ template <SourceSet kSource>
     }
     // The last characters, each checked for room.
     while (position < length) {
-        const Utf8Code& code = CodeOf(DecodeNext(kSource, input, length, position));
+        const Utf8Code& code =
+            CodeOf(kTextRun ? TextRunIndex(kSource, input[position++]) : DecodeNext(kSource, input, length, position));
         if (code.length > capacity - produced) return false;
         std::memcpy(output + produced, code.bytes, code.length);
         produced += code.length;
@@ -591,6 +827,16 @@ bool ConvertToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8
         case SourceSet::Latin1: return Convert<SourceSet::Latin1>(input, length, output, capacity, count);
         case SourceSet::Windows31j: return Convert<SourceSet::Windows31j>(input, length, output, capacity, count);
         case SourceSet::Macintosh: return Convert<SourceSet::Macintosh>(input, length, output, capacity, count);
+    }
+    return false;
+}
+
+bool ConvertTextRunToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity,
+                          int32_t& count) {
+    switch (source) {
+        case SourceSet::Latin1: return Convert<SourceSet::Latin1, true>(input, length, output, capacity, count);
+        case SourceSet::Macintosh: return Convert<SourceSet::Macintosh, true>(input, length, output, capacity, count);
+        case SourceSet::Windows31j: break;
     }
     return false;
 }

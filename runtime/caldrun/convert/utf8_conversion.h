@@ -15,6 +15,12 @@ namespace caldrun::convert {
 [[nodiscard]] bool ConvertToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output,
                                  int32_t capacity, int32_t& count);
 
+// The same for a text run of a single-byte set, each byte read as what it
+// stands for in the run (contracts/text_run_bytes.h). False for a two-byte
+// set, whose runs its caller maps.
+[[nodiscard]] bool ConvertTextRunToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output,
+                                        int32_t capacity, int32_t& count);
+
 }  // namespace caldrun::convert
 
 #endif

@@ -91,6 +91,25 @@ void NoteWriteFailure(CdrFileRec& file) {
     return copied;
 }
 
+// Makes the next count bytes lie together in the buffer, as far as the file
+// holds them: what is left of the buffer moves to its start, and reads fill
+// it up after that. Gives how many lie there.
+[[nodiscard]] size_t GatherInBuffer(CdrFileRec& file, size_t count) {
+    size_t available = file.read_end - file.read_next;
+    if (available >= count) return count;
+    std::memmove(file.buffer, file.buffer + file.read_next, available);
+    file.buffer_offset += static_cast<int64_t>(file.read_next);
+    file.read_next = 0;
+    file.read_end = available;
+    while (file.read_end < count) {
+        int64_t got = os::ReadAt(file.os_file, file.buffer_offset + static_cast<int64_t>(file.read_end),
+                                 file.buffer + file.read_end, CdrFileRec::kBufferSize - file.read_end);
+        if (got <= 0) break;
+        file.read_end += static_cast<size_t>(got);
+    }
+    return file.read_end < count ? file.read_end : count;
+}
+
 // False when a write failed: the file has then lost bytes and no longer
 // holds what the caller wrote, so the whole call counts as failed.
 [[nodiscard]] bool WriteBuffered(CdrFileRec& file, const unsigned char* source, size_t size) {
@@ -238,6 +257,18 @@ int32_t QM_CALL CdrRead(void* buffer, int32_t item_size, int32_t count, CdrFile 
         return 1;
     }
     return ReadItems(buffer, item_size, count, file);
+}
+
+int32_t QM_CALL CdrReadInPlace(CdrFile file, int32_t count, const void** bytes) {
+    if (bytes == nullptr) return 0;
+    *bytes = nullptr;
+    if (file == nullptr || file->writing || count < 1) return 0;
+    if (static_cast<size_t>(count) > CdrFileRec::kBufferSize) return -1;
+    const size_t there = GatherInBuffer(*file, static_cast<size_t>(count));
+    if (there == 0) return 0;
+    *bytes = file->buffer + file->read_next;
+    file->read_next += there;
+    return static_cast<int32_t>(there);
 }
 
 int32_t QM_CALL CdrWrite(const void* buffer, int32_t item_size, int32_t count, CdrFile file) {

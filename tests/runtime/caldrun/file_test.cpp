@@ -6,6 +6,7 @@
 #endif
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,44 @@ TEST(CaldrunFile, MixedReadSizesKeepTheirPlace) {
     EXPECT_EQ(CdrRead(rest.data(), 1, static_cast<int32_t>(rest.size()), input.file),
               static_cast<int32_t>(kDocumentSize - position));
     EXPECT_EQ(rest[0], contents[position]);
+}
+
+// Reads in place mixed with copying reads and seeks, across the buffer's
+// edges: each gives the file's bytes where it stands, and what is left at the
+// end. A count the buffer cannot hold reads nothing and is CdrRead's.
+TEST(CaldrunFile, ReadsInPlaceKeepTheirPlaceAcrossTheBuffersEdges) {
+    ScratchFolder scratch;
+    std::vector<unsigned char> contents = PatternBytes(kDocumentSize);
+    OpenFile input(scratch.WriteFile("doc", contents), "rb");
+    ASSERT_NE(input.file, nullptr);
+    const void* bytes = nullptr;
+    EXPECT_EQ(CdrReadInPlace(input.file, 65537, &bytes), -1);
+    EXPECT_EQ(bytes, nullptr);
+    size_t position = 0;
+    for (int32_t size : {1, 4096, 65536, 3, 60000, -7, 65535, 2, -100, 4096, 65536}) {
+        if (size < 0) {  // a seek back or forth
+            ASSERT_EQ(CdrSeek(input.file, size, CDR_SEEK_CURRENT), 0);
+            position += static_cast<size_t>(size);
+            continue;
+        }
+        std::vector<unsigned char> piece(static_cast<size_t>(size));
+        if (size % 2 == 0) {
+            ASSERT_EQ(CdrReadInPlace(input.file, size, &bytes), size) << "at " << position;
+            std::memcpy(piece.data(), bytes, piece.size());
+        } else {
+            ASSERT_EQ(CdrRead(piece.data(), 1, size, input.file), size) << "at " << position;
+        }
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), contents.begin() + static_cast<long>(position)))
+            << "read of " << size << " at " << position;
+        position += piece.size();
+    }
+    const auto left = static_cast<int32_t>(kDocumentSize - position);
+    ASSERT_LT(left, 65536);
+    ASSERT_EQ(CdrReadInPlace(input.file, 65536, &bytes), left);
+    EXPECT_EQ(std::memcmp(bytes, contents.data() + position, static_cast<size_t>(left)), 0);
+    EXPECT_EQ(CdrReadInPlace(input.file, 1, &bytes), 0);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(CdrReadInPlace(nullptr, 1, &bytes), 0);
 }
 
 TEST(CaldrunFile, ReadsCountWholeItemsOnly) {

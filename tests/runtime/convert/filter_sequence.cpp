@@ -41,7 +41,9 @@ Outcome ConvertLikeTheFilter(const Request& request, const std::string& input) {
 
     auto length = static_cast<int32_t>(input.size());
     void* scratch = CdrAlloc(static_cast<uint32_t>(length) + 16);
-    CdrLoadInput(scratch, input.data(), length, CdrEncodingId(request.source, header.double_byte));
+    const int32_t encoding_id = CdrEncodingId(request.source, header.double_byte);
+    if (request.text_run) CdrLoadTextRun(scratch, input.data(), length, encoding_id);
+    else CdrLoadInput(scratch, input.data(), length, encoding_id);
     outcome.result = CdrConvert(&state);
     CdrFree(scratch);
     if (outcome.result != 0) CdrAbandonConverter(&state);

@@ -20,6 +20,7 @@ struct Request {
     int32_t start_of_output = 0;
     int32_t output_form = 1;
     int32_t capacity = kFilterCapacity;
+    bool text_run = false;  // loaded with CdrLoadTextRun
 };
 
 struct Outcome {

@@ -3,6 +3,8 @@
 // UCS-4 by the general writer and encoded as UTF-8 by the test.
 #include "tests/runtime/convert/filter_sequence.h"
 
+#include "contracts/text_run_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -143,6 +145,66 @@ TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
 // where its characters start for a whole block at once: every kind of byte
 // goes where a block ends or begins, or at the very end of the input.
 constexpr size_t kEdgePlaces[] = {0, 1, 31, 32, 33, 62, 63, 64, 65, 126, 127, 128, 129};
+
+// A text run read by the converter gives what its bytes mapped beforehand
+// give, through the fast path and the general writer alike.
+std::string MappedTextRun(const std::string& run) {
+    std::string mapped = run;
+    for (char& byte : mapped) byte = static_cast<char>(QM_TEXT_RUN_BYTE(static_cast<unsigned char>(byte)));
+    return mapped;
+}
+
+void ExpectTextRunGivesItsMappedBytes(const char* source, const char* target, const std::string& run,
+                                      const std::string& where) {
+    Request request;
+    request.source = source;
+    request.target = target;
+    request.capacity = static_cast<int32_t>(run.size()) * 4 + 4;
+    const Outcome plain = ConvertLikeTheFilter(request, MappedTextRun(run));
+    request.text_run = true;
+    const Outcome text_run = ConvertLikeTheFilter(request, run);
+    ASSERT_EQ(text_run.result, 0) << source << " to " << target << ", " << where;
+    ASSERT_EQ(ToHex(text_run.output), ToHex(plain.output)) << source << " to " << target << ", " << where;
+    ASSERT_FALSE(text_run.left_bytes_past_count) << source << " to " << target << ", " << where;
+}
+
+TEST(Utf8FastPath, TextRunsGiveWhatTheirMappedBytesGive) {
+    std::mt19937 random(5);
+    for (const char* source : {"ISO-8859-1", "MACINTOSH"}) {
+        for (const char* target : {"UTF-8", "UTF-16"}) {
+            for (size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200, 4096, 20000}) {
+                for (int round = 0; round < 4; ++round)
+                    ExpectTextRunGivesItsMappedBytes(source, target, MixedText(random, length),
+                                                     std::to_string(length) + " bytes");
+            }
+        }
+        // Every byte where blocks meet and last, in ASCII and in accented text.
+        std::string accented;
+        while (accented.size() < 400) accented += "caf\xe9 \x8e\xd2t\x09";
+        for (const std::string& text : {std::string(400, 'x'), accented}) {
+            for (size_t place : kEdgePlaces) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    std::string run = text;
+                    run[place] = static_cast<char>(byte);
+                    run[place + 1] = static_cast<char>(255 - byte);
+                    ExpectTextRunGivesItsMappedBytes(source, "UTF-8", run,
+                                                     "byte " + std::to_string(byte) + " at " + std::to_string(place));
+                    ExpectTextRunGivesItsMappedBytes(source, "UTF-8", text.substr(0, place + 65) + char(byte),
+                                                     "byte " + std::to_string(byte) + " last");
+                }
+            }
+        }
+    }
+}
+
+// Two-byte text is mapped by its caller, who knows where its characters
+// start; the converter takes no text run of it.
+TEST(Utf8FastPath, NoTextRunOfTwoByteText) {
+    Request request;
+    request.source = "WINDOWS31J";
+    request.text_run = true;
+    EXPECT_NE(ConvertLikeTheFilter(request, "abc").result, 0);
+}
 
 struct EdgeCase {
     const char* input_hex;
