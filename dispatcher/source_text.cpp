@@ -65,7 +65,10 @@ public:
     }
 
     [[nodiscard]] uint16_t SourceText() const {
-        const size_t impossible = impossible_ + (lead_pending_ ? 1 : 0);
+        // A lead byte that ends the text has lost its trail byte; one that
+        // ends a sample the size limit cut has its trail byte just beyond.
+        const bool cut_by_limit = size_ >= kSampleTextBytes;
+        const size_t impossible = impossible_ + (lead_pending_ && !cut_by_limit ? 1 : 0);
         if (LooksLikeShiftJis(pairs_, half_width_, impossible, size_)) return QM_SOURCE_TEXT_SHIFT_JIS;
         // The common lowercase accented letters lie at 0x80 to 0x9F in Mac OS
         // Roman, where Latin-1 has only control codes, and at 0xE0 to 0xFF in

@@ -188,7 +188,19 @@ TEST_F(SampleDocumentText, ACharacterSplitBetweenRunsStillCountsAsOne) {
     ASSERT_EQ(drovix::SourceTextOfFile(Write("split.cwk", japanese.Build()).c_str(), source_text), QM_OK);
     EXPECT_EQ(source_text, QM_SOURCE_TEXT_SHIFT_JIS);
 
-    // A lead byte that ends the sample has no trail byte.
+    // A text longer than the sample, which the sample's size cuts inside a
+    // character wherever an odd number of bytes goes before its pairs.
+    for (const char* before : {"", "x"}) {
+        awbuilder::Document longer;
+        std::string text = before;
+        while (text.size() < 2 * drovix::kSampleTextBytes) text += "\x82\xa0";
+        for (size_t at = 0; at < text.size(); at += 30000)
+            longer.AddTextZone({awbuilder::Text(text.substr(at, 30000))});
+        ASSERT_EQ(drovix::SourceTextOfFile(Write("longer.cwk", longer.Build()).c_str(), source_text), QM_OK);
+        EXPECT_EQ(source_text, QM_SOURCE_TEXT_SHIFT_JIS) << "with \"" << before << "\" before the pairs";
+    }
+
+    // A lead byte that ends the text has no trail byte.
     awbuilder::Document cut;
     cut.AddTextZone({awbuilder::TextHex("82a0 82a2"), awbuilder::TextHex("82")});
     ASSERT_EQ(drovix::SourceTextOfFile(Write("cut.cwk", cut.Build()).c_str(), source_text), QM_OK);
