@@ -157,7 +157,9 @@ TEST_F(CliTest, RecursiveRunsMirrorTheFoldersAndNeverShareAName) {
     EXPECT_TRUE(Contains(outcome.err, "5 converted, 0 without text, 0 failed, 0 skipped")) << outcome.err;
     EXPECT_EQ(Run({"convert", "-o", Path("top"), Path("tree")}).status, 0);
     EXPECT_EQ(Tree("top").size(), 1u) << "the top level only";
-    const Outcome shown = Run({"convert", "--progress", "-r", "-o", Path("shown"), Path("tree")});
+    // The total loses a file when it turns out to be no document; with one
+    // worker that is known before the last document is shown.
+    const Outcome shown = Run({"convert", "--progress", "-j", "1", "-r", "-o", Path("shown"), Path("tree")});
     EXPECT_TRUE(Contains(shown.err, "] " + Native("a/b/doc.cwk") + "\n"))
         << "progress shows the relative path: " << shown.err;
     EXPECT_TRUE(Contains(shown.err, "[4/4] ")) << "the total counts documents, not readme.txt: " << shown.err;
