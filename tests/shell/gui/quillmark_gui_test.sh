@@ -31,7 +31,7 @@ finish() {
 }
 trap finish EXIT
 
-# What was on the screen: every visible window, then the program's output.
+# What was on the screen: every visible window, the prefix's processes, then the program's output.
 describe_screen() {
   echo "visible windows:"
   local id
@@ -40,6 +40,13 @@ describe_screen() {
     local WIDTH=? HEIGHT=? X=? Y=?
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
     echo "  $id \"$(xdotool getwindowname "$id" 2>/dev/null)\" ${WIDTH}x${HEIGHT}+$X+$Y"
+  done
+  # A program that never showed a window: is it still starting, or hanging?
+  echo "processes of this prefix:"
+  local pid
+  [ -n "${WINEPREFIX:-}" ] && for pid in $(pgrep -f 'wine|\.exe' 2>/dev/null); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    ps -o pid=,etime=,stat=,args= -p "$pid" 2>/dev/null | sed 's/^/  /'
   done
   local out
   for out in "$work"/*.out; do
