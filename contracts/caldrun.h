@@ -154,12 +154,14 @@ QM_NODISCARD QM_EXPORT int32_t QM_CALL CdrEncodingId(const char* source_name, in
  * are read where they stand, so they must stay as they are until then; the
  * scratch block (length + 16 bytes) is not written. */
 QM_EXPORT void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2403 */
-/* The same for the bytes of a document's text run in a single-byte set: the
- * conversion reads each byte as what it stands for in the run
- * (QM_TEXT_RUN_BYTE of contracts/text_run_bytes.h), so that the run needs no
- * pass of its own before. A double-byte set's id loads nothing, and the
- * conversion then fails: two-byte text is mapped by its caller, who knows
- * where its characters start. */
+/* The same for the bytes of a document's text run: the conversion reads each
+ * byte as what it stands for in the run (QM_TEXT_RUN_BYTE of
+ * contracts/text_run_bytes.h), so that the run needs no pass of its own
+ * before. In Shift-JIS the second byte of a pair stays as it is: a pair is a
+ * byte for which QmIsTextRunLeadByte (contracts/shift_jis.h) holds and the
+ * byte after it, whatever that is, with the pairs counted from the first of
+ * the bytes as QmSjisPairStarts counts them. The bytes are then read as
+ * Windows-31J, as CdrLoadInput's are. */
 QM_EXPORT void QM_CALL CdrLoadTextRun(void* scratch, const void* bytes, int32_t length, int32_t encoding_id); /* 2404 */
 /* Converts the loaded input into the output area; 0 on success. A character
  * the target cannot hold becomes the substitution character, never a failure,

@@ -1,8 +1,8 @@
 /* The bytes that start a two-byte Shift-JIS character as Windows-31J (code
  * page 932) defines them: 0x81 to 0x9F and 0xE0 to 0xFC. One definition for
  * the converter's table generator and the dispatcher's guess at a document's
- * character set. The filter's text runs take a wider set on purpose (see
- * filter/core/text_runs.cpp). Valid C, with no library of its own. */
+ * character set. A document's text runs take a wider set on purpose
+ * (QmIsTextRunLeadByte). Valid C, with no library of its own. */
 #ifndef QM_CONTRACTS_SHIFT_JIS_H
 #define QM_CONTRACTS_SHIFT_JIS_H
 
@@ -16,6 +16,17 @@
 static inline int QmIsWindows31jLeadByte(unsigned int byte) {
     return (byte >= QM_SJIS_FIRST_LOW_LEAD && byte <= QM_SJIS_LAST_LOW_LEAD) ||
            (byte >= QM_SJIS_FIRST_HIGH_LEAD && byte <= QM_SJIS_LAST_HIGH_LEAD);
+}
+
+/* In a document's Shift-JIS text run, a byte that keeps the byte after it,
+ * whatever that is, from the run's map (contracts/text_run_bytes.h): the
+ * lead bytes, and 0xFD to 0xFF as well. The code page leaves those three
+ * unused, and text runs have always kept them with their next byte, so a run
+ * is cut into characters exactly as before; the converter then makes each of
+ * them one substitution. The pairs of a run start as QmSjisPairStarts says,
+ * counted from the run's start. */
+static inline int QmIsTextRunLeadByte(unsigned int byte) {
+    return QmIsWindows31jLeadByte(byte) || byte > QM_SJIS_LAST_HIGH_LEAD;
 }
 
 /* Of a stretch of text that starts with a character, one bit a byte (the

@@ -109,7 +109,7 @@ int ConvertText(FilterContext* context, const void* bytes, int32_t length, TextB
         DropConverter(context);
         return QM_ERR_FORMAT;
     }
-    if (kind == TextBytes::SingleByteRun) CdrLoadTextRun(input, bytes, length, context->converter_source_id);
+    if (kind == TextBytes::TextRun) CdrLoadTextRun(input, bytes, length, context->converter_source_id);
     else CdrLoadInput(input, bytes, length, context->converter_source_id);
     if (CdrConvert(state) != 0) {
         // A failed conversion may have written anywhere in the buffer.

@@ -13,10 +13,10 @@
 [[nodiscard]] bool SourceIsDoubleByte(const FilterContext* context);
 
 // What the bytes handed to a conversion are: text of the document's set, or
-// the bytes of a text run of a single-byte set as they stand in the
-// document, which the converter reads as what they stand for
-// (contracts/text_run_bytes.h) while it converts them.
-enum class TextBytes { Plain, SingleByteRun };
+// the bytes of a text run as they stand in the document, which the converter
+// reads as what they stand for (contracts/text_run_bytes.h) while it converts
+// them.
+enum class TextBytes { Plain, TextRun };
 
 // Converts length bytes into the context's conversion buffer and sets its
 // converted length; 0 or 3000.

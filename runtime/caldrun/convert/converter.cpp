@@ -116,7 +116,6 @@ void QM_CALL CdrLoadInput(void* scratch, const void* bytes, int32_t length, int3
 
 void QM_CALL CdrLoadTextRun(void* scratch, const void* bytes, int32_t length, int32_t encoding_id) {
     CdrLoadInput(scratch, bytes, length, encoding_id);
-    if (encoding_id == static_cast<int32_t>(SourceSet::Windows31j)) pending_input = PendingInput{};
     pending_input.text_run = true;
 }
 

@@ -130,8 +130,9 @@ bool ConvertPiece(const PieceSettings& settings, const uint8_t* input, int32_t l
     TargetWriter writer(settings, output, capacity, cuts);
     if (settings.byte_order_mark && !writer.PutByteOrderMark()) return false;
     if (settings.text_run) {
-        for (int32_t position = 0; position < length; ++position) {
-            if (!writer.Put(TextRunIndex(settings.source, input[position]))) return false;
+        TextRunDecoder decoder(settings.source);
+        for (int32_t position = 0; position < length;) {
+            if (!writer.Put(decoder.Next(input, length, position))) return false;
         }
     } else {
         for (int32_t position = 0; position < length;) {

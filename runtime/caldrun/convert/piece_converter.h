@@ -12,7 +12,7 @@ namespace caldrun::convert {
 struct PieceSettings {
     const TargetEncoding* target;
     SourceSet source;
-    bool text_run;         // the input is a text run's bytes (single-byte sets only)
+    bool text_run;         // the input is a text run's bytes (CdrLoadTextRun)
     bool big_endian;       // Unicode units
     bool byte_order_mark;  // put the target's mark first (the Unicode units only have one)
 };

@@ -4,6 +4,7 @@
 #ifndef QM_CALDRUN_CONVERT_SOURCE_DECODER_H
 #define QM_CALDRUN_CONVERT_SOURCE_DECODER_H
 
+#include "contracts/shift_jis.h"
 #include "contracts/text_run_bytes.h"
 #include "runtime/caldrun/convert/conversion_tables.h"
 #include "runtime/caldrun/convert/encodings.h"
@@ -20,12 +21,6 @@ namespace caldrun::convert {
         case SourceSet::Windows31j: break;
     }
     return kWindows31jBytes;
-}
-
-// The repertoire index of a byte of a single-byte set's text run, read as
-// what it stands for in the run.
-[[nodiscard]] inline uint16_t TextRunIndex(SourceSet set, uint8_t byte) {
-    return SingleByteIndexes(set)[QM_TEXT_RUN_BYTE(byte)];
 }
 
 // The index a writer writes for a decoded one: a byte that is no character
@@ -58,6 +53,48 @@ namespace caldrun::convert {
     ++position;
     return kWindows31jPairs[first - kFirstLeadByte][trail - kFirstTrailByte];
 }
+
+// Reads a document's text run one character at a time, each byte as what it
+// stands for in the run (contracts/text_run_bytes.h), but for the second byte
+// of a Shift-JIS run's pair (QmIsTextRunLeadByte), which stays as it is. Where
+// the run's pairs lie is counted from its start, and may differ from where the
+// code page's characters lie (0xFD before a lead byte, say), so the decoder
+// keeps track of the run's pairs as well.
+class TextRunDecoder {
+public:
+    // at_second_byte: the first byte to be read is the second byte of a
+    // Shift-JIS run's pair.
+    explicit TextRunDecoder(SourceSet set, bool at_second_byte = false) : set_(set), at_second_byte_(at_second_byte) {}
+
+    // As DecodeNext, of the bytes the run stands for.
+    [[nodiscard]] uint16_t Next(const uint8_t* bytes, int32_t length, int32_t& position) {
+        const uint8_t first = Take(bytes[position++]);
+        if (set_ != SourceSet::Windows31j) return SingleByteIndexes(set_)[first];
+        const uint16_t single = kWindows31jBytes[first];
+        if (single != kLeadByte) return single;
+        if (position == length) return kUndefinedByte;
+        // A byte that cannot be a trail is read again as the next character.
+        const bool trail_is_second_byte = at_second_byte_;
+        const uint8_t trail = Take(bytes[position]);
+        if (!CanTrail(trail)) {
+            at_second_byte_ = trail_is_second_byte;
+            return kUndefinedByte;
+        }
+        ++position;
+        return kWindows31jPairs[first - kFirstLeadByte][trail - kFirstTrailByte];
+    }
+
+private:
+    // The next byte of the run as it stands for it.
+    [[nodiscard]] uint8_t Take(uint8_t byte) {
+        const bool second = at_second_byte_;
+        at_second_byte_ = set_ == SourceSet::Windows31j && !second && QmIsTextRunLeadByte(byte);
+        return second ? byte : static_cast<uint8_t>(QM_TEXT_RUN_BYTE(byte));
+    }
+
+    SourceSet set_;
+    bool at_second_byte_;
+};
 
 }  // namespace caldrun::convert
 

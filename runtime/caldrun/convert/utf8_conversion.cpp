@@ -564,17 +564,31 @@ constexpr uint8_t kTrailKind = 2;
 struct BlockMasks {
     uint64_t high;      // 0x80 or above
     uint64_t can_pair;  // lead bytes before a byte that can be a trail byte
+    // Of a text run only: the bytes that keep the byte after them in the run
+    // (QmIsTextRunLeadByte), and the control codes and dashes its map changes
+    // (the line feed, which it leaves, comes with them).
+    uint64_t run_leads;
+    uint64_t run_mapped;
 
     bool operator==(const BlockMasks&) const = default;
 };
 
+[[nodiscard]] bool IsRunMapped(uint8_t byte) {
+    return (byte >= 0x01 && byte <= QM_TEXT_RUN_LAST_CONTROL) || byte == QM_TEXT_RUN_DASH;
+}
+
 // Needs one byte after the block.
+template <bool kTextRun>
 [[nodiscard]] BlockMasks PortableMasksOf(const uint8_t* block, const Windows31jCodes& codes) {
     BlockMasks masks{};
     for (int32_t i = 0; i < kLongBlock; ++i) {
         masks.high |= uint64_t{block[i] >= 0x80} << i;
         const bool can_pair = (codes.kind[block[i]] & kLeadKind) != 0 && (codes.kind[block[i + 1]] & kTrailKind) != 0;
         masks.can_pair |= uint64_t{can_pair} << i;
+        if constexpr (kTextRun) {
+            masks.run_leads |= uint64_t{QmIsTextRunLeadByte(block[i]) != 0} << i;
+            masks.run_mapped |= uint64_t{IsRunMapped(block[i])} << i;
+        }
     }
     return masks;
 }
@@ -588,6 +602,7 @@ struct BlockMasks {
     return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(static_cast<char>(high - low))), offset);
 }
 
+template <bool kTextRun>
 [[gnu::target("avx2")]] void WideMasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks) {
     for (int32_t block = 0; block < count; ++block) {
         BlockMasks& mask = masks[block];
@@ -599,29 +614,40 @@ struct BlockMasks {
             const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
             // Flipping 0x20 moves 0x81-0x9F to 0xA1-0xBF, just below where it
             // moves 0xE0-0xFC: one range to test.
-            const __m256i lead = InRange(_mm256_xor_si256(bytes, _mm256_set1_epi8(0x20)), 0xA1, 0xDC);
+            const __m256i flipped = _mm256_xor_si256(bytes, _mm256_set1_epi8(0x20));
+            const __m256i lead = InRange(flipped, 0xA1, 0xDC);
             const __m256i trail = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8(0x7F)),
                                                       InRange(next, kFirstTrailByte, kLastTrailByte));
             const __m256i can_pair = _mm256_and_si256(lead, trail);
             mask.high |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(bytes))} << shift;
             mask.can_pair |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(can_pair))} << shift;
+            if constexpr (kTextRun) {
+                // 0xFD-0xFF move to just above the lead bytes.
+                const __m256i run_lead = InRange(flipped, 0xA1, 0xDF);
+                const __m256i mapped =
+                    _mm256_or_si256(InRange(bytes, 0x01, QM_TEXT_RUN_LAST_CONTROL),
+                                    _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH))));
+                mask.run_leads |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(run_lead))} << shift;
+                mask.run_mapped |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(mapped))} << shift;
+            }
         }
     }
 }
 #endif
 
 // The masks of count blocks in a row. Needs one byte after the last.
-template <bool kWide>
+template <bool kWide, bool kTextRun>
 void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
     if constexpr (kWide) {
-        WideMasksOf(blocks, count, masks);
+        WideMasksOf<kTextRun>(blocks, count, masks);
         for (int32_t block = 0; block < count; ++block)
-            assert(masks[block] == PortableMasksOf(blocks + kLongBlock * block, codes));
+            assert(masks[block] == PortableMasksOf<kTextRun>(blocks + kLongBlock * block, codes));
         return;
     }
 #endif
-    for (int32_t block = 0; block < count; ++block) masks[block] = PortableMasksOf(blocks + kLongBlock * block, codes);
+    for (int32_t block = 0; block < count; ++block)
+        masks[block] = PortableMasksOf<kTextRun>(blocks + kLongBlock * block, codes);
 }
 
 // Writes the listed characters, each given by its two bytes (TwoBytesAt),
@@ -706,16 +732,70 @@ template <bool kWide>
 // So many blocks at a time: their characters are looked up in one loop,
 // which guesses its end wrong once for them all.
 constexpr int32_t kSpanBlocks = 16;
+constexpr int32_t kSpanBytes = kSpanBlocks * kLongBlock;
 
-// Needs one byte after the last block. Compiled twice, see below.
-template <bool kWide>
+// Where the code page's pairs start in each of a row of blocks; in_pair
+// tells whether the first block's first byte ends a pair that starts before
+// it, and is left telling that of the byte after the blocks.
+void PairStartsOf(const BlockMasks* masks, int32_t blocks, bool& in_pair, uint64_t* pairs) {
+    for (int32_t block = 0; block < blocks; ++block) {
+        pairs[block] = QmSjisPairStarts(masks[block].can_pair & ~uint64_t{in_pair});
+        in_pair = (pairs[block] >> (kLongBlock - 1)) != 0;
+    }
+}
+
+// Of a text run's span of blocks, with their masks and pairs: which of its
+// bytes the run's map changes, leaving out the second bytes of the run's own
+// pairs. Those are the code page's pairs wherever a block's lead bytes all
+// have a trail byte after them, as they have in Japanese text but for a
+// damaged character or a trail byte in the lead bytes' range before ASCII;
+// elsewhere they are found as the code page's are (QmSjisPairStarts).
+// in_pair is the code page's state before the span, at_second_byte the
+// run's, left for the byte after the span. Most spans have no byte to
+// change and are converted where they stand; a span that has one is copied,
+// with its bytes changed, into copy, with the byte after it, which tells
+// whether the span's last byte starts a pair. Gives whether it was.
+[[nodiscard]] bool CopyChangedRunSpan(const uint8_t* span, int32_t blocks, const BlockMasks* masks,
+                                      const uint64_t* pairs, bool in_pair, bool& at_second_byte, uint8_t* copy) {
+    uint64_t changed[kSpanBlocks];
+    uint64_t any = 0;
+    for (int32_t block = 0; block < blocks; ++block) {
+        const uint64_t run_pairs = masks[block].run_leads == masks[block].can_pair && at_second_byte == in_pair
+                                       ? pairs[block]
+                                       : QmSjisPairStarts(masks[block].run_leads & ~uint64_t{at_second_byte});
+        changed[block] = masks[block].run_mapped & ~(run_pairs << 1 | uint64_t{at_second_byte});
+        any |= changed[block];
+        at_second_byte = (run_pairs >> (kLongBlock - 1)) != 0;
+        in_pair = (pairs[block] >> (kLongBlock - 1)) != 0;
+    }
+    const int32_t size = kLongBlock * blocks;
+    const bool next_changes = !at_second_byte && IsRunMapped(span[size]);
+    if (any == 0 && !next_changes) return false;
+    std::memcpy(copy, span, static_cast<size_t>(size) + 1);
+    for (int32_t block = 0; block < blocks; ++block) {
+        for (uint64_t bits = changed[block]; bits != 0; bits &= bits - 1) {
+            const int32_t at = kLongBlock * block + std::countr_zero(bits);
+            copy[at] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(copy[at]));
+        }
+    }
+    if (next_changes) copy[size] = static_cast<uint8_t>(QM_TEXT_RUN_BYTE(copy[size]));
+    return true;
+}
+
+// Needs one byte after the last block. Compiled twice, see below. A text
+// run's at_second_byte tells whether its byte at position is the second byte
+// of one of its pairs, and is left telling that of the byte at the position
+// it gives.
+template <bool kWide, bool kTextRun>
 [[gnu::always_inline]] inline void ConvertWindows31jBlocksWith(const Windows31jCodes& codes, const uint8_t* input,
                                                                int32_t length, uint8_t* output, int32_t capacity,
-                                                               int32_t& position, int32_t& produced) {
+                                                               int32_t& position, int32_t& produced,
+                                                               bool& at_second_byte) {
     int32_t in = position;
     int32_t out = produced;
     bool in_pair = false;  // the next block's first byte ends a pair that starts before it
-    uint16_t characters[kSpanBlocks * kLongBlock + 8];
+    uint16_t characters[kSpanBytes + 8];
+    uint8_t changed_span[kTextRun ? kSpanBytes + 1 : 1];
     for (;;) {
         // Each byte becomes at most three, and a store reaches a block further.
         const int32_t blocks =
@@ -723,61 +803,82 @@ template <bool kWide>
         if (blocks <= 0) break;
         const uint8_t* span = input + in;
         BlockMasks masks[kSpanBlocks];
-        MasksOf<kWide>(span, blocks, masks, codes);
+        uint64_t pairs[kSpanBlocks];
+        MasksOf<kWide, kTextRun>(span, blocks, masks, codes);
+        const bool span_in_pair = in_pair;
+        PairStartsOf(masks, blocks, in_pair, pairs);
+        if constexpr (kTextRun) {
+            if (CopyChangedRunSpan(span, blocks, masks, pairs, span_in_pair, at_second_byte, changed_span)) {
+                span = changed_span;
+                MasksOf<kWide, false>(span, blocks, masks, codes);
+                in_pair = span_in_pair;
+                PairStartsOf(masks, blocks, in_pair, pairs);
+            }
+        }
         uint8_t* place = output + out;
         int32_t count = 0;
         for (int32_t block = 0; block < blocks; ++block) {
             const int32_t at = kLongBlock * block;
-            if (masks[block].high == 0 && !in_pair) {
+            const bool block_in_pair = block > 0 ? (pairs[block - 1] >> (kLongBlock - 1)) != 0 : span_in_pair;
+            if (masks[block].high == 0 && !block_in_pair) {
                 place = PutCharacters(codes, characters, count, place);
                 count = 0;
                 std::memcpy(place, span + at, kLongBlock);
                 place += kLongBlock;
                 continue;
             }
-            const uint64_t pairs = QmSjisPairStarts(masks[block].can_pair & ~uint64_t{in_pair});
-            count = ListCharactersOf<kWide>(span + at, ~(pairs << 1 | uint64_t{in_pair}), characters, count);
-            in_pair = (pairs >> (kLongBlock - 1)) != 0;
+            count =
+                ListCharactersOf<kWide>(span + at, ~(pairs[block] << 1 | uint64_t{block_in_pair}), characters, count);
         }
         out = static_cast<int32_t>(PutCharacters(codes, characters, count, place) - output);
         in += kLongBlock * blocks;
     }
     // A pair that starts in the last place was written whole.
+    if constexpr (kTextRun) {
+        if (in_pair) at_second_byte = !at_second_byte && QmIsTextRunLeadByte(input[in]);
+    }
     position = in + static_cast<int32_t>(in_pair);
     produced = out;
 }
 
+template <bool kTextRun>
 void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
-                                  int32_t capacity, int32_t& position, int32_t& produced) {
-    ConvertWindows31jBlocksWith<false>(codes, input, length, output, capacity, position, produced);
+                                  int32_t capacity, int32_t& position, int32_t& produced, bool& at_second_byte) {
+    ConvertWindows31jBlocksWith<false, kTextRun>(codes, input, length, output, capacity, position, produced,
+                                                 at_second_byte);
 }
 
 #if defined(__SSE2__)
 // Where the processor has AVX2: its masks and lists, the rest as above.
+template <bool kTextRun>
 void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
-                                 int32_t capacity, int32_t& position, int32_t& produced) {
-    ConvertWindows31jBlocksWith<true>(codes, input, length, output, capacity, position, produced);
+                                 int32_t capacity, int32_t& position, int32_t& produced, bool& at_second_byte) {
+    ConvertWindows31jBlocksWith<true, kTextRun>(codes, input, length, output, capacity, position, produced,
+                                                at_second_byte);
 }
 #endif
 
+template <bool kTextRun>
 void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
-                             int32_t& produced) {
+                             int32_t& produced, bool& at_second_byte) {
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
     static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2();
-    if (kWide) return ConvertWindows31jBlocksWide(codes, input, length, output, capacity, position, produced);
+    if (kWide)
+        return ConvertWindows31jBlocksWide<kTextRun>(codes, input, length, output, capacity, position, produced,
+                                                     at_second_byte);
 #endif
-    ConvertWindows31jBlocksPlain(codes, input, length, output, capacity, position, produced);
+    ConvertWindows31jBlocksPlain<kTextRun>(codes, input, length, output, capacity, position, produced, at_second_byte);
 }
 
-// kTextRun: the input is a single-byte set's text run (CdrLoadTextRun).
+// kTextRun: the input is a text run (CdrLoadTextRun); at_second_byte as for
+// ConvertWindows31jBlocksWith.
 template <SourceSet kSource, bool kTextRun>
 void ConvertBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
-                   int32_t& produced) {
-    static_assert(kSource != SourceSet::Windows31j || !kTextRun);
+                   int32_t& produced, bool& at_second_byte) {
     if constexpr (kSource == SourceSet::Windows31j)
-        ConvertWindows31jBlocks(input, length, output, capacity, position, produced);
+        ConvertWindows31jBlocks<kTextRun>(input, length, output, capacity, position, produced, at_second_byte);
     else ConvertSingleByteBlocks<kSource, kTextRun>(input, length, output, capacity, position, produced);
 }
 
@@ -785,7 +886,8 @@ template <SourceSet kSource, bool kTextRun = false>
 [[nodiscard]] bool Convert(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& count) {
     int32_t position = 0;
     int32_t produced = 0;
-    ConvertBlocks<kSource, kTextRun>(input, length, output, capacity, position, produced);
+    bool at_second_byte = false;  // of a Shift-JIS run's byte at position
+    ConvertBlocks<kSource, kTextRun>(input, length, output, capacity, position, produced, at_second_byte);
     // The blocks leave up to a block or two, too few for the bytes a block
     // reads after its own. Those go the same way from a copy with zeros after
     // them; a zero becomes a zero, so what the zeros gave is taken off again.
@@ -797,7 +899,8 @@ template <SourceSet kSource, bool kTextRun = false>
         std::memcpy(padded, input + position, static_cast<size_t>(rest));
         int32_t in = 0;
         int32_t out = produced;
-        ConvertBlocks<kSource, kTextRun>(padded, rest + kPadding, output, capacity, in, out);
+        bool padded_at_second_byte = at_second_byte;
+        ConvertBlocks<kSource, kTextRun>(padded, rest + kPadding, output, capacity, in, out, padded_at_second_byte);
         if (in >= rest) {  // else the room ran short: the checked way below writes it again
             position = length;
             produced = out - (in - rest);
@@ -805,9 +908,10 @@ template <SourceSet kSource, bool kTextRun = false>
         }
     }
     // The last characters, each checked for room.
+    TextRunDecoder decoder(kSource, at_second_byte);
     while (position < length) {
         const Utf8Code& code =
-            CodeOf(kTextRun ? TextRunIndex(kSource, input[position++]) : DecodeNext(kSource, input, length, position));
+            CodeOf(kTextRun ? decoder.Next(input, length, position) : DecodeNext(kSource, input, length, position));
         if (code.length > capacity - produced) return false;
         std::memcpy(output + produced, code.bytes, code.length);
         produced += code.length;
@@ -836,7 +940,7 @@ bool ConvertTextRunToUtf8(SourceSet source, const uint8_t* input, int32_t length
     switch (source) {
         case SourceSet::Latin1: return Convert<SourceSet::Latin1, true>(input, length, output, capacity, count);
         case SourceSet::Macintosh: return Convert<SourceSet::Macintosh, true>(input, length, output, capacity, count);
-        case SourceSet::Windows31j: break;
+        case SourceSet::Windows31j: return Convert<SourceSet::Windows31j, true>(input, length, output, capacity, count);
     }
     return false;
 }

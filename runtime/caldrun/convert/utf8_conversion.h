@@ -15,9 +15,8 @@ namespace caldrun::convert {
 [[nodiscard]] bool ConvertToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output,
                                  int32_t capacity, int32_t& count);
 
-// The same for a text run of a single-byte set, each byte read as what it
-// stands for in the run (contracts/text_run_bytes.h). False for a two-byte
-// set, whose runs its caller maps.
+// The same for a document's text run, each byte read as what it stands for
+// in the run (TextRunDecoder).
 [[nodiscard]] bool ConvertTextRunToUtf8(SourceSet source, const uint8_t* input, int32_t length, uint8_t* output,
                                         int32_t capacity, int32_t& count);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -147,10 +148,16 @@ TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
 constexpr size_t kEdgePlaces[] = {0, 1, 31, 32, 33, 62, 63, 64, 65, 126, 127, 128, 129};
 
 // A text run read by the converter gives what its bytes mapped beforehand
-// give, through the fast path and the general writer alike.
-std::string MappedTextRun(const std::string& run) {
+// give, through the fast path and the general writer alike. In Shift-JIS a
+// lead byte, or one of the three above them, keeps the byte after it as it is.
+std::string MappedTextRun(const char* source, const std::string& run) {
+    const bool pairs = std::string(source) == "WINDOWS31J";
     std::string mapped = run;
-    for (char& byte : mapped) byte = static_cast<char>(QM_TEXT_RUN_BYTE(static_cast<unsigned char>(byte)));
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(mapped[i]);
+        mapped[i] = static_cast<char>(QM_TEXT_RUN_BYTE(byte));
+        if (pairs && ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0)) ++i;
+    }
     return mapped;
 }
 
@@ -160,7 +167,7 @@ void ExpectTextRunGivesItsMappedBytes(const char* source, const char* target, co
     request.source = source;
     request.target = target;
     request.capacity = static_cast<int32_t>(run.size()) * 4 + 4;
-    const Outcome plain = ConvertLikeTheFilter(request, MappedTextRun(run));
+    const Outcome plain = ConvertLikeTheFilter(request, MappedTextRun(source, run));
     request.text_run = true;
     const Outcome text_run = ConvertLikeTheFilter(request, run);
     ASSERT_EQ(text_run.result, 0) << source << " to " << target << ", " << where;
@@ -197,13 +204,44 @@ TEST(Utf8FastPath, TextRunsGiveWhatTheirMappedBytesGive) {
     }
 }
 
-// Two-byte text is mapped by its caller, who knows where its characters
-// start; the converter takes no text run of it.
-TEST(Utf8FastPath, NoTextRunOfTwoByteText) {
-    Request request;
-    request.source = "WINDOWS31J";
-    request.text_run = true;
-    EXPECT_NE(ConvertLikeTheFilter(request, "abc").result, 0);
+// Japanese text with the bytes a run's map changes: control codes and 0xD0,
+// which is also a trail byte and a half-width katakana letter, and the three
+// bytes above the lead bytes, which take the byte after them in a run but
+// are no lead bytes to the code page.
+std::string JapaneseRun(std::mt19937& random, size_t length) {
+    static const unsigned char kMapped[] = {0x01, 0x02, 0x09, 0x0B, 0x0C, 0xD0, 0xD0, 0xFD, 0xFF, 0x00, 0x0A};
+    std::string text = JapaneseWithAscii(random, length);
+    for (size_t i = random() % 50; i < text.size(); i += 1 + random() % 50)
+        text[i] = static_cast<char>(kMapped[random() % sizeof kMapped]);
+    return text;
+}
+
+TEST(Utf8FastPath, ShiftJisRunsLeaveTheSecondBytesOfTheirPairs) {
+    std::mt19937 random(17);
+    for (const char* target : {"UTF-8", "UTF-16"}) {
+        for (size_t length : {0, 1, 2, 63, 64, 65, 127, 129, 1023, 1024, 1025, 1089, 4096, 20000}) {
+            for (int round = 0; round < 4; ++round) {
+                const std::string where = std::to_string(length) + " bytes";
+                ExpectTextRunGivesItsMappedBytes("WINDOWS31J", target, MixedText(random, length), where);
+                ExpectTextRunGivesItsMappedBytes("WINDOWS31J", target, JapaneseRun(random, length), where);
+            }
+        }
+    }
+    // Each byte after a lead byte, a pair and a byte of no character, where
+    // blocks and stretches of blocks meet, and last.
+    for (const char* before : {"\x82", "\x88\x9f", "\xfd", "\xfd\x82", "a"}) {
+        for (size_t place : {0, 1, 62, 63, 64, 65, 127, 1022, 1023, 1024, 1025}) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string run(1200, 'x');
+                run.replace(place, std::strlen(before), before);
+                run[place + std::strlen(before)] = static_cast<char>(byte);
+                const std::string where = "byte " + std::to_string(byte) + " at " + std::to_string(place);
+                ExpectTextRunGivesItsMappedBytes("WINDOWS31J", "UTF-8", run, where);
+                ExpectTextRunGivesItsMappedBytes("WINDOWS31J", "UTF-8", run.substr(0, place + std::strlen(before) + 1),
+                                                 where + ", last");
+            }
+        }
+    }
 }
 
 struct EdgeCase {
