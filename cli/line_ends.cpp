@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contracts/cpu_features.h"
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace quillmark::cli {
@@ -53,6 +55,76 @@ const uint8_t* NextLineEndByte(const uint8_t* at, const uint8_t* end) {
     while (at < end && *at != kCr && *at != kLf) ++at;
     return at;
 }
+
+#if defined(__SSE2__)
+// The blocks of CR-ended lines, each CR made an LF where it stands, from in
+// into piece: whole blocks, up to most bytes, until a block that holds an
+// LF. Gives how many bytes were done; text tells whether any was no CR. The
+// widest blocks the processor has go first, and the narrower ones take
+// what is left, so that all stop at the same LF.
+[[nodiscard]] size_t CrBlocksOf16(const uint8_t* in, uint8_t* piece, size_t most, bool& text) {
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
+    const __m128i cr_to_lf = _mm_set1_epi8(static_cast<char>(kCr ^ kLf));
+    size_t done = 0;
+    for (; most - done >= 16; done += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)) != 0) break;
+        const __m128i crs = _mm_cmpeq_epi8(block, cr);
+        text |= _mm_movemask_epi8(crs) != 0xFFFF;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(piece + done), _mm_xor_si128(block, _mm_and_si128(crs, cr_to_lf)));
+    }
+    return done;
+}
+
+// The 32-byte values stay in registers: the Windows compiler cannot align a
+// stack slot for one.
+[[gnu::target("avx2")]] size_t CrBlocksOf32(const uint8_t* in, uint8_t* piece, size_t most, bool& text) {
+    const __m256i cr = _mm256_set1_epi8(static_cast<char>(kCr));
+    const __m256i lf = _mm256_set1_epi8(static_cast<char>(kLf));
+    const __m256i cr_to_lf = _mm256_set1_epi8(static_cast<char>(kCr ^ kLf));
+    size_t done = 0;
+    for (; most - done >= 32; done += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, lf)) != 0) break;
+        const __m256i crs = _mm256_cmpeq_epi8(block, cr);
+        text |= _mm256_movemask_epi8(crs) != -1;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(piece + done),
+                            _mm256_xor_si256(block, _mm256_and_si256(crs, cr_to_lf)));
+    }
+    return done;
+}
+
+[[gnu::target("avx512f,avx512bw")]] size_t CrBlocksOf64(const uint8_t* in, uint8_t* piece, size_t most, bool& text) {
+    const __m512i cr = _mm512_set1_epi8(static_cast<char>(kCr));
+    const __m512i lf = _mm512_set1_epi8(static_cast<char>(kLf));
+    size_t done = 0;
+    for (; most - done >= 64; done += 64) {
+        const __m512i block = _mm512_loadu_si512(in + done);
+        if (_mm512_cmpeq_epi8_mask(block, lf) != 0) break;
+        const __mmask64 crs = _mm512_cmpeq_epi8_mask(block, cr);
+        text |= crs != ~__mmask64{0};
+        _mm512_storeu_si512(piece + done, _mm512_mask_mov_epi8(block, crs, lf));
+    }
+    return done;
+}
+
+// The widest blocks this processor has, in bytes.
+[[nodiscard]] int WidestCrBlocks() {
+    static const int kWidest = QmProcessorHasAvx512Bw() ? 64 : QmProcessorHasAvx2() ? 32 : 16;
+    return kWidest;
+}
+
+[[nodiscard]] size_t CrBlocks(const uint8_t* in, uint8_t* piece, size_t most, bool& text) {
+    size_t done = 0;
+    switch (WidestCrBlocks()) {
+        case 64: done = CrBlocksOf64(in, piece, most, text); break;
+        case 32: done = CrBlocksOf32(in, piece, most, text); break;
+        default: break;
+    }
+    return done + CrBlocksOf16(in + done, piece + done, most - done, text);
+}
+#endif
 
 }  // namespace
 
@@ -146,15 +218,12 @@ void LineEndWriter::TakeUnit(const uint8_t* unit) {
 
 // Byte units from text whose line ends are CRs, as the reader ends its
 // paragraphs, written with LF line ends: each CR becomes an LF where it
-// stands, sixteen bytes at a time straight into the piece, with no test per
-// line. Stops before sixteen bytes that hold an LF (which may belong to the
-// CR before it); gives how many bytes it took.
+// stands, a block at a time straight into the piece, with no test per line.
+// Stops before sixteen bytes that hold an LF (which may belong to the CR
+// before it); gives how many bytes it took.
 size_t LineEndWriter::TakeCrLinesAsLf(const uint8_t* in, size_t length) {
     size_t taken = 0;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(kCr));
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(kLf));
-    const __m128i cr_to_lf = _mm_set1_epi8(static_cast<char>(kCr ^ kLf));
     bool text = false;
     bool at_lf = false;
     while (!at_lf && length - taken >= 16) {
@@ -166,16 +235,8 @@ size_t LineEndWriter::TakeCrLinesAsLf(const uint8_t* in, size_t length) {
         // piece might change any member, as far as the compiler knows.
         uint8_t* const piece = piece_.get() + held_;
         const size_t most = std::min(length - taken, capacity_ - held_) / 16 * 16;
-        size_t done = 0;
-        for (; done < most; done += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + taken + done));
-            at_lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)) != 0;
-            if (at_lf) break;
-            const __m128i crs = _mm_cmpeq_epi8(block, cr);
-            text |= _mm_movemask_epi8(crs) != 0xFFFF;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(piece + done),
-                             _mm_xor_si128(block, _mm_and_si128(crs, cr_to_lf)));
-        }
+        const size_t done = CrBlocks(in + taken, piece, most, text);
+        at_lf = done < most;
         held_ += done;
         taken += done;
     }

@@ -20,6 +20,10 @@
 #endif
 
 static inline int QmProcessorHasAvx2(void) { return QM_PROCESSOR_HAS(AVX2, "avx2"); }
+/* The byte compares of AVX-512 (BW) on 64 bytes at a time. */
+static inline int QmProcessorHasAvx512Bw(void) {
+    return QM_PROCESSOR_HAS(AVX512F, "avx512f") && QM_PROCESSOR_HAS(AVX512BW, "avx512bw");
+}
 /* The byte permutes and compressions of AVX-512 (VBMI, VBMI2) with the byte
  * masks (BW) and the bit deposits (BMI2) that go with them. */
 static inline int QmProcessorHasAvx512Bytes(void) {

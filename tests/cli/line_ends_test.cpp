@@ -121,6 +121,25 @@ TEST(LineEndWriter, ALongTextOfCrLineEndsGoesThroughWhole) {
     }
 }
 
+// The CRs of byte text become LFs a block at a time, in blocks as wide as
+// the processor has: an LF in any place of a block stops the blocks there,
+// and a text of CRs alone is still no text.
+TEST(LineEndWriter, CrLinesGoThroughWhereverAnLfStands) {
+    for (size_t place = 0; place < 200; ++place) {
+        std::string text(200, 'x');
+        for (size_t cr = place % 7; cr < text.size(); cr += 7) text[cr] = '\r';
+        text[place] = '\n';
+        std::string expected = text;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') expected[i] = '\n';
+        }
+        if (place > 0 && text[place - 1] == '\r') expected.erase(place, 1);
+        if (expected.back() != '\n') expected += '\n';
+        EXPECT_EQ(Translate(text, 1, false, LineEnd::Lf, 0), expected) << "LF at " << place;
+    }
+    EXPECT_EQ(Translate(std::string(300, '\r'), 1, false, LineEnd::Lf, 0), "");
+}
+
 TEST(LineEndWriter, AFailedSinkFailsTheWrite) {
     LineEndWriter writer(1, true, LineEnd::Lf, [](const char*, size_t) { return false; });
     EXPECT_TRUE(writer.Write("held back", 9)) << "less than a piece waits";
