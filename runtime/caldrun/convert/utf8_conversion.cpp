@@ -633,14 +633,47 @@ template <bool kTextRun>
         }
     }
 }
+
+// The same 64 bytes at a time where the processor has AVX-512's byte
+// compares, whose masks need no moving.
+[[gnu::target(QM_BYTES_TARGET), gnu::always_inline]] inline __mmask64 InRange64(__m512i bytes, int low, int high) {
+    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(low))),
+                                  _mm512_set1_epi8(static_cast<char>(high - low)));
+}
+
+template <bool kTextRun>
+[[gnu::target(QM_BYTES_TARGET)]] void CompareMasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks) {
+    for (int32_t block = 0; block < count; ++block) {
+        const uint8_t* at = blocks + kLongBlock * block;
+        const __m512i bytes = _mm512_loadu_si512(at);
+        const __m512i next = _mm512_loadu_si512(at + 1);
+        // As in WideMasksOf.
+        const __m512i flipped = _mm512_xor_si512(bytes, _mm512_set1_epi8(0x20));
+        const __mmask64 trail =
+            InRange64(next, kFirstTrailByte, kLastTrailByte) & _mm512_cmpneq_epi8_mask(next, _mm512_set1_epi8(0x7F));
+        BlockMasks& mask = masks[block];
+        mask = {};
+        mask.high = _mm512_movepi8_mask(bytes);
+        mask.can_pair = InRange64(flipped, 0xA1, 0xDC) & trail;
+        if constexpr (kTextRun) {
+            mask.run_leads = InRange64(flipped, 0xA1, 0xDF);
+            mask.run_mapped = InRange64(bytes, 0x01, QM_TEXT_RUN_LAST_CONTROL) |
+                              _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(QM_TEXT_RUN_DASH)));
+        }
+    }
+}
 #endif
 
+// Which vectors the blocks of Shift-JIS are looked at with.
+enum class Vectors { None, Avx2, Avx512 };
+
 // The masks of count blocks in a row. Needs one byte after the last.
-template <bool kWide, bool kTextRun>
+template <Vectors kVectors, bool kTextRun>
 void MasksOf(const uint8_t* blocks, int32_t count, BlockMasks* masks, const Windows31jCodes& codes) {
 #if defined(__SSE2__)
-    if constexpr (kWide) {
-        WideMasksOf<kTextRun>(blocks, count, masks);
+    if constexpr (kVectors != Vectors::None) {
+        if constexpr (kVectors == Vectors::Avx2) WideMasksOf<kTextRun>(blocks, count, masks);
+        else CompareMasksOf<kTextRun>(blocks, count, masks);
         for (int32_t block = 0; block < count; ++block)
             assert(masks[block] == PortableMasksOf<kTextRun>(blocks + kLongBlock * block, codes));
         return;
@@ -718,13 +751,47 @@ constexpr std::array<StartsKept, 256> kStartsKept = [] {
     }
     return count;
 }
+
+// Where the processor has AVX-512's byte permutes and compressions: the two
+// bytes at each of the 64 places, as TwoBytesAt gives them, 32 to a vector,
+// of which a compression keeps those that start a character. The list has
+// room for 32 more than the block's characters.
+struct TwoByteIndexes {
+    std::array<std::array<uint8_t, 64>, 2> halves;  // from the block, and from the block a byte on (64 on)
+};
+constexpr TwoByteIndexes kTwoByteIndexes = [] {
+    TwoByteIndexes indexes{};
+    for (int half = 0; half < 2; ++half) {
+        for (int place = 0; place < 32; ++place) {
+            indexes.halves[half][2 * place] = static_cast<uint8_t>(64 + 32 * half + place);  // the byte after, low
+            indexes.halves[half][2 * place + 1] = static_cast<uint8_t>(32 * half + place);
+        }
+    }
+    return indexes;
+}();
+
+[[gnu::target(QM_BYTES_TARGET)]] int32_t CompressListCharacters(const uint8_t* block, uint64_t starts, uint16_t* list,
+                                                                int32_t count) {
+    static_assert(std::endian::native == std::endian::little);
+    const __m512i bytes = _mm512_loadu_si512(block);
+    const __m512i next = _mm512_loadu_si512(block + 1);
+    for (int half = 0; half < 2; ++half) {
+        const __m512i index = _mm512_loadu_si512(kTwoByteIndexes.halves[half].data());
+        const auto kept = static_cast<__mmask32>(starts >> (32 * half));
+        _mm512_storeu_si512(list + count,
+                            _mm512_maskz_compress_epi16(kept, _mm512_permutex2var_epi8(bytes, index, next)));
+        count += std::popcount(static_cast<uint32_t>(kept));
+    }
+    return count;
+}
 #endif
 
-template <bool kWide>
+template <Vectors kVectors>
 [[gnu::always_inline]] inline int32_t ListCharactersOf(const uint8_t* block, uint64_t starts, uint16_t* list,
                                                        int32_t count) {
 #if defined(__SSE2__)
-    if constexpr (kWide) return WideListCharacters(block, starts, list, count);
+    if constexpr (kVectors == Vectors::Avx2) return WideListCharacters(block, starts, list, count);
+    if constexpr (kVectors == Vectors::Avx512) return CompressListCharacters(block, starts, list, count);
 #endif
     return ListCharacters(block, starts, list, count);
 }
@@ -786,7 +853,7 @@ void PairStartsOf(const BlockMasks* masks, int32_t blocks, bool& in_pair, uint64
 // run's at_second_byte tells whether its byte at position is the second byte
 // of one of its pairs, and is left telling that of the byte at the position
 // it gives.
-template <bool kWide, bool kTextRun>
+template <Vectors kVectors, bool kTextRun>
 [[gnu::always_inline]] inline void ConvertWindows31jBlocksWith(const Windows31jCodes& codes, const uint8_t* input,
                                                                int32_t length, uint8_t* output, int32_t capacity,
                                                                int32_t& position, int32_t& produced,
@@ -794,7 +861,7 @@ template <bool kWide, bool kTextRun>
     int32_t in = position;
     int32_t out = produced;
     bool in_pair = false;  // the next block's first byte ends a pair that starts before it
-    uint16_t characters[kSpanBytes + 8];
+    uint16_t characters[kSpanBytes + 32];
     uint8_t changed_span[kTextRun ? kSpanBytes + 1 : 1];
     for (;;) {
         // Each byte becomes at most three, and a store reaches a block further.
@@ -804,13 +871,13 @@ template <bool kWide, bool kTextRun>
         const uint8_t* span = input + in;
         BlockMasks masks[kSpanBlocks];
         uint64_t pairs[kSpanBlocks];
-        MasksOf<kWide, kTextRun>(span, blocks, masks, codes);
+        MasksOf<kVectors, kTextRun>(span, blocks, masks, codes);
         const bool span_in_pair = in_pair;
         PairStartsOf(masks, blocks, in_pair, pairs);
         if constexpr (kTextRun) {
             if (CopyChangedRunSpan(span, blocks, masks, pairs, span_in_pair, at_second_byte, changed_span)) {
                 span = changed_span;
-                MasksOf<kWide, false>(span, blocks, masks, codes);
+                MasksOf<kVectors, false>(span, blocks, masks, codes);
                 in_pair = span_in_pair;
                 PairStartsOf(masks, blocks, in_pair, pairs);
             }
@@ -827,8 +894,8 @@ template <bool kWide, bool kTextRun>
                 place += kLongBlock;
                 continue;
             }
-            count =
-                ListCharactersOf<kWide>(span + at, ~(pairs[block] << 1 | uint64_t{block_in_pair}), characters, count);
+            count = ListCharactersOf<kVectors>(span + at, ~(pairs[block] << 1 | uint64_t{block_in_pair}), characters,
+                                               count);
         }
         out = static_cast<int32_t>(PutCharacters(codes, characters, count, place) - output);
         in += kLongBlock * blocks;
@@ -841,22 +908,13 @@ template <bool kWide, bool kTextRun>
     produced = out;
 }
 
-template <bool kTextRun>
-void ConvertWindows31jBlocksPlain(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
-                                  int32_t capacity, int32_t& position, int32_t& produced, bool& at_second_byte) {
-    ConvertWindows31jBlocksWith<false, kTextRun>(codes, input, length, output, capacity, position, produced,
-                                                 at_second_byte);
+// Compiled once for each kind of vectors, as a function of its own.
+template <Vectors kVectors, bool kTextRun>
+void ConvertWindows31jBlocksOf(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
+                               int32_t capacity, int32_t& position, int32_t& produced, bool& at_second_byte) {
+    ConvertWindows31jBlocksWith<kVectors, kTextRun>(codes, input, length, output, capacity, position, produced,
+                                                    at_second_byte);
 }
-
-#if defined(__SSE2__)
-// Where the processor has AVX2: its masks and lists, the rest as above.
-template <bool kTextRun>
-void ConvertWindows31jBlocksWide(const Windows31jCodes& codes, const uint8_t* input, int32_t length, uint8_t* output,
-                                 int32_t capacity, int32_t& position, int32_t& produced, bool& at_second_byte) {
-    ConvertWindows31jBlocksWith<true, kTextRun>(codes, input, length, output, capacity, position, produced,
-                                                at_second_byte);
-}
-#endif
 
 template <bool kTextRun>
 void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* output, int32_t capacity, int32_t& position,
@@ -864,12 +922,19 @@ void ConvertWindows31jBlocks(const uint8_t* input, int32_t length, uint8_t* outp
     const Windows31jCodes& codes = CodesOfWindows31j();
     if (!codes.usable) return;
 #if defined(__SSE2__)
-    static const bool kWide = codes.lead_bytes_known && QmProcessorHasAvx2();
-    if (kWide)
-        return ConvertWindows31jBlocksWide<kTextRun>(codes, input, length, output, capacity, position, produced,
-                                                     at_second_byte);
+    static const Vectors kVectors = !codes.lead_bytes_known ? Vectors::None
+                                    : CanCompress()         ? Vectors::Avx512
+                                    : QmProcessorHasAvx2()  ? Vectors::Avx2
+                                                            : Vectors::None;
+    if (kVectors == Vectors::Avx512)
+        return ConvertWindows31jBlocksOf<Vectors::Avx512, kTextRun>(codes, input, length, output, capacity, position,
+                                                                    produced, at_second_byte);
+    if (kVectors == Vectors::Avx2)
+        return ConvertWindows31jBlocksOf<Vectors::Avx2, kTextRun>(codes, input, length, output, capacity, position,
+                                                                  produced, at_second_byte);
 #endif
-    ConvertWindows31jBlocksPlain<kTextRun>(codes, input, length, output, capacity, position, produced, at_second_byte);
+    ConvertWindows31jBlocksOf<Vectors::None, kTextRun>(codes, input, length, output, capacity, position, produced,
+                                                       at_second_byte);
 }
 
 // kTextRun: the input is a text run (CdrLoadTextRun); at_second_byte as for
