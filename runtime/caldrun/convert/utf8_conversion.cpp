@@ -827,9 +827,11 @@ void PairStartsOf(const BlockMasks* masks, int32_t blocks, bool& in_pair, uint64
     uint64_t changed[kSpanBlocks];
     uint64_t any = 0;
     for (int32_t block = 0; block < blocks; ++block) {
-        const uint64_t run_pairs = masks[block].run_leads == masks[block].can_pair && at_second_byte == in_pair
-                                       ? pairs[block]
-                                       : QmSjisPairStarts(masks[block].run_leads & ~uint64_t{at_second_byte});
+        // A branch, not a choice of values: the usual way then waits on
+        // nothing of the block before.
+        uint64_t run_pairs = pairs[block];
+        if (masks[block].run_leads != masks[block].can_pair || at_second_byte != in_pair) [[unlikely]]
+            run_pairs = QmSjisPairStarts(masks[block].run_leads & ~uint64_t{at_second_byte});
         changed[block] = masks[block].run_mapped & ~(run_pairs << 1 | uint64_t{at_second_byte});
         any |= changed[block];
         at_second_byte = (run_pairs >> (kLongBlock - 1)) != 0;
