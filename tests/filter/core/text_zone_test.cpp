@@ -91,6 +91,27 @@ TEST_F(TextZoneTest, TwoByteCharactersAreKeptWholeAcrossRuns) {
          {TextHex("41"), TextHex("82")},
          QM_SOURCE_TEXT_SHIFT_JIS,
          "A\r"},
+        // The run after a carried byte is read as if the byte began it.
+        {"the zero that ends a run after a carried lead byte is dropped",
+         {TextHex("41 82"), TextHex("a0 00")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "A\xe3\x81\x82\r"},
+        {"so is a zero that is the second byte of the carried pair",
+         {TextHex("82"), TextHex("00")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "?\r"},
+        {"a carried byte takes a byte the map would change",
+         {TextHex("82"), TextHex("09 41")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "?\tA\r"},
+        {"a carried byte above the lead bytes takes a lead byte",
+         {TextHex("41 fd"), TextHex("82 a0")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "A?\xe3\x81\x82\r"},
+        {"a carried lead byte, then a run that ends with one",
+         {TextHex("82"), TextHex("a0 88"), TextHex("9f")},
+         QM_SOURCE_TEXT_SHIFT_JIS,
+         "\xe3\x81\x82\xe4\xba\x9c\r"},
     };
     for (const TextCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -153,6 +174,23 @@ TEST_F(TextZoneTest, ARunCutShortByTheEndOfTheFileWritesOnlyItsOwnBytes) {
     const Extraction extraction = ExtractFile(WriteDocument(bytes));
     EXPECT_EQ(extraction.result, QM_ERR_FORMAT);
     EXPECT_EQ(extraction.text, "AAAAAAAABBB\r");
+}
+
+// In Shift-JIS too, and a lead byte that ends what was read is carried, so
+// it is not written.
+TEST_F(TextZoneTest, AShiftJisRunCutShortByTheEndOfTheFileWritesOnlyItsOwnBytes) {
+    Document document;
+    document.AddTextZone({Text("AAAAAAAA"), TextHex("42 82 a0 42 42 42")});
+    Bytes bytes = document.Build();
+    const Bytes second_chunk = {0x42, 0x82, 0xa0};
+    const auto at = std::search(bytes.begin(), bytes.end(), second_chunk.begin(), second_chunk.end());
+    ASSERT_NE(at, bytes.end());
+    for (const auto& [kept, text] : {std::pair{1, "AAAAAAAAB\r"}, {2, "AAAAAAAAB\r"}, {3, "AAAAAAAAB\xe3\x81\x82\r"}}) {
+        Bytes cut(bytes.begin(), at + kept);
+        const Extraction extraction = ExtractFile(WriteDocument(cut), ReportFor(QM_SOURCE_TEXT_SHIFT_JIS));
+        EXPECT_EQ(extraction.result, QM_ERR_FORMAT) << kept;
+        EXPECT_EQ(extraction.text, text) << kept;
+    }
 }
 
 struct DamagedRunCase {
