@@ -1,10 +1,11 @@
 /* What the bytes of a document's text run stand for in the output: paragraph,
  * column and page breaks become carriage returns, tabs and field marks
  * spaces, and 0xD0 a dash; every other byte is itself, and only a zero gives
- * a zero. One definition for the filter, which maps the runs of two-byte text
- * itself, and the converter, which reads the runs of a single-byte set this
- * way while it converts them (CdrLoadTextRun). Valid C, with no library of
- * its own; a macro, so that C++ can build its tables from it at compile time. */
+ * a zero; in Shift-JIS the second byte of a pair stays as it is
+ * (contracts/shift_jis.h). One definition for the converter, which reads the
+ * runs this way while it converts them (CdrLoadTextRun), and for its tests.
+ * Valid C, with no library of its own; a macro, so that C++ can build its
+ * tables from it at compile time. */
 #ifndef QM_CONTRACTS_TEXT_RUN_BYTES_H
 #define QM_CONTRACTS_TEXT_RUN_BYTES_H
 
