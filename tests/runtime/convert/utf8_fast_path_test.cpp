@@ -124,18 +124,21 @@ TEST(Utf8FastPath, FitsExactlyAndNeverWritesPastTheRoomItIsGiven) {
     std::mt19937 random(11);
     for (const char* source : {"ISO-8859-1", "MACINTOSH", "WINDOWS31J"}) {
         for (size_t length : {1, 16, 64, 100, 300, 5000}) {
-            const std::string input = MixedText(random, length);
-            Request request;
-            request.source = source;
-            const std::string whole = ConvertLikeTheFilter(request, input).output;
-            for (int32_t less = 0; less <= 40 && less <= static_cast<int32_t>(whole.size()); ++less) {
-                request.capacity = static_cast<int32_t>(whole.size()) - less;
-                const Outcome outcome = ConvertLikeTheFilter(request, input);
-                EXPECT_EQ(outcome.result == 0, less == 0) << source << ", capacity " << request.capacity;
-                EXPECT_FALSE(outcome.wrote_past_capacity) << source << ", capacity " << request.capacity;
-                EXPECT_FALSE(outcome.left_bytes_past_count) << source << ", capacity " << request.capacity;
-                if (less == 0) {
-                    EXPECT_EQ(outcome.output, whole);
+            for (bool text_run : {false, true}) {
+                const std::string input = MixedText(random, length);
+                Request request;
+                request.source = source;
+                request.text_run = text_run;
+                const std::string whole = ConvertLikeTheFilter(request, input).output;
+                for (int32_t less = 0; less <= 40 && less <= static_cast<int32_t>(whole.size()); ++less) {
+                    request.capacity = static_cast<int32_t>(whole.size()) - less;
+                    const Outcome outcome = ConvertLikeTheFilter(request, input);
+                    EXPECT_EQ(outcome.result == 0, less == 0) << source << ", capacity " << request.capacity;
+                    EXPECT_FALSE(outcome.wrote_past_capacity) << source << ", capacity " << request.capacity;
+                    EXPECT_FALSE(outcome.left_bytes_past_count) << source << ", capacity " << request.capacity;
+                    if (less == 0) {
+                        EXPECT_EQ(outcome.output, whole);
+                    }
                 }
             }
         }
@@ -227,9 +230,10 @@ TEST(Utf8FastPath, ShiftJisRunsLeaveTheSecondBytesOfTheirPairs) {
             }
         }
     }
-    // Each byte after a lead byte, a pair and a byte of no character, where
-    // blocks and stretches of blocks meet, and last.
-    for (const char* before : {"\x82", "\x88\x9f", "\xfd", "\xfd\x82", "a"}) {
+    // Each byte after a lead byte, a pair and a byte of no character (before
+    // a pair of lead bytes, which the run and the code page pair differently),
+    // where blocks and stretches of blocks meet, and last.
+    for (const char* before : {"\x82", "\x88\x9f", "\xfd", "\xfd\x82", "\xfd\x82\x82", "a"}) {
         for (size_t place : {0, 1, 62, 63, 64, 65, 127, 1022, 1023, 1024, 1025}) {
             for (int byte = 0; byte < 256; ++byte) {
                 std::string run(1200, 'x');
