@@ -23,6 +23,7 @@ struct ClipCase {
     const char* output_hex;  // what the conversion gives, to show where the cuts can fall
     uint32_t budget;
     int32_t expected;
+    bool text_run = false;  // loaded with CdrLoadTextRun: found again the same way
 };
 
 const ClipCase kCases[] = {
@@ -60,6 +61,10 @@ const ClipCase kCases[] = {
     {"ISO-8859-1", "ISO-2022-JP", 1, 0, "a541", "1b284a5c1b284241", 7, 7},
     {"WINDOWS31J", "ISO-2022-JP-2004", 1, 0, "874041", "1b2428512d211b284241", 9, 9},
     {"WINDOWS31J", "ISO-2022-JP-2004", 1, 0, "874041", "1b2428512d211b284241", 6, 0},
+    // A Shift-JIS run: 0xD0 is a dash of its own, a second byte after a lead byte.
+    {"WINDOWS31J", "UTF-8", 1, 0, "41d042", "412d42", 2, 2, true},
+    {"WINDOWS31J", "UTF-8", 1, 0, "82d0d0", "e381b22d", 3, 3, true},
+    {"WINDOWS31J", "UTF-16", 1, 0, "82d0d0", "3072002d", 3, 2, true},
 };
 
 class ClipToBudget : public testing::TestWithParam<ClipCase> {};
@@ -71,6 +76,7 @@ TEST_P(ClipToBudget, EndsOnAWholeCharacter) {
     request.target = c.target;
     request.byte_order = c.byte_order;
     request.start_of_output = c.start_of_output;
+    request.text_run = c.text_run;
     std::string input = FromHex(c.input_hex);
     convert_test::Outcome outcome = ConvertLikeTheFilter(request, input);
     ASSERT_EQ(outcome.result, 0);
