@@ -292,11 +292,12 @@ private:
     // documents whose texts go into one folder, so that on a tree each works
     // in a folder of its own (a folder takes one new file at a time, and the
     // first document in it makes it) rather than all of them in the same one.
-    // Batches stay short enough to leave every worker a share to the end.
+    // Batches shorten towards the end of the run, down to single documents,
+    // so that the workers run out of work together: a worker still on a
+    // batch of large documents when the others are done is the run's tail.
     std::vector<size_t> Batches(int worker_count) const {
         constexpr size_t kLongestBatch = 16;
-        const size_t longest =
-            std::clamp<size_t>(jobs_.size() / (static_cast<size_t>(std::max(worker_count, 1)) * 8), 1, kLongestBatch);
+        const size_t shares = static_cast<size_t>(std::max(worker_count, 1)) * 4;
         std::vector<size_t> starts;
         // A text's folder follows from its document's (not yet its name).
         auto same_folder = [](const FoundDocument& a, const FoundDocument& b) {
@@ -304,8 +305,12 @@ private:
                                                                  std::wstring_view(b.path.data(), NameStart(b.path));
         };
         for (size_t i = 0; i < jobs_.size(); ++i) {
-            if (starts.empty() || !same_folder(jobs_[i].document, jobs_[i - 1].document) ||
-                i - starts.back() == longest)
+            if (starts.empty()) {
+                starts.push_back(i);
+                continue;
+            }
+            const size_t longest = std::clamp<size_t>((jobs_.size() - starts.back()) / shares, 1, kLongestBatch);
+            if (!same_folder(jobs_[i].document, jobs_[i - 1].document) || i - starts.back() >= longest)
                 starts.push_back(i);
         }
         starts.push_back(jobs_.size());
