@@ -429,7 +429,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     if (!encoding) return kExitUsage;
     DocumentGathering gathering(
         options.recursive, options.follow_links,
-        options.output_folder ? std::optional<std::wstring>(options.base.value_or(L"")) : std::nullopt);
+        options.output_folder ? std::optional<std::wstring>(options.base.value_or(L"")) : std::nullopt,
+        JobCount(options));
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";
