@@ -232,7 +232,8 @@ public:
     }
 
     // The workers start on the first documents while this thread names the
-    // texts of the later ones, then joins them.
+    // texts of the later ones, then joins them. Each worker is started as
+    // soon as a first share of texts is named, not after all of them are.
     void Run(int worker_count) {
         const std::vector<size_t> batches = Batches(worker_count);
         std::atomic<size_t> next{0};
@@ -248,9 +249,14 @@ public:
             }
         };
         std::vector<std::thread> workers;
-        for (int i = 1; i < std::min<int>(worker_count, static_cast<int>(jobs_.size())); ++i) {
+        const size_t wanted =
+            static_cast<size_t>(std::max(std::min(worker_count, static_cast<int>(jobs_.size())), 1)) - 1;
+        bool starting = wanted > 0;
+        auto start_worker = [&] {
+            if (!starting || Stopping()) return;
             try {
                 workers.emplace_back(work);
+                starting = workers.size() < wanted;
             } catch (const std::system_error& error) {
                 // Fewer workers do the same work, only slower.
                 progress_.Interrupt([&] {
@@ -258,10 +264,11 @@ public:
                               L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
                                                                                 std::to_wstring(workers.size() + 1)}));
                 });
-                break;
+                starting = false;
             }
-        }
-        PlanAll();
+        };
+        PlanAll(start_worker);
+        while (starting && !Stopping()) start_worker();
         work();
         for (std::thread& worker : workers) worker.join();
         progress_.Finish();
@@ -317,9 +324,11 @@ private:
         return starts;
     }
 
-    // Names the texts in the run's order, handing them to the workers a few
-    // at a time; a signal ends the naming with the run.
-    void PlanAll() {
+    // Names the texts in the run's order and hands them to the workers a few
+    // at a time, calling after_handing after each hand-over; a signal ends
+    // the naming with the run.
+    template <typename AfterHanding>
+    void PlanAll(AfterHanding after_handing) {
         constexpr size_t kHandedTogether = 16;
         size_t planned = 0;
         while (planned < jobs_.size() && !Stopping()) {
@@ -330,6 +339,7 @@ private:
                 planned_.store(planned, std::memory_order_release);
             }
             plan_moved_.notify_all();
+            after_handing();
         }
         {
             std::lock_guard guard(plan_lock_);
