@@ -228,6 +228,7 @@ public:
         rules_.salvage = options.salvage;
         rules_.strict_encoding = options.strict_encoding;
         rules_.reader_path_capacity = kReaderPathCapacity;
+        rules_.first_byte = report_ != nullptr;  // the report names the version with the kind
         for (size_t i = 0; i < documents.size(); ++i) jobs_[i].document = std::move(documents[i]);
     }
 
