@@ -228,11 +228,13 @@ public:
         rules_.salvage = options.salvage;
         rules_.strict_encoding = options.strict_encoding;
         rules_.reader_path_capacity = kReaderPathCapacity;
+        rules_.first_byte = report_ != nullptr;  // the report names the version with the kind
         for (size_t i = 0; i < documents.size(); ++i) jobs_[i].document = std::move(documents[i]);
     }
 
     // The workers start on the first documents while this thread names the
-    // texts of the later ones, then joins them.
+    // texts of the later ones, then joins them. Each worker is started as
+    // soon as a first share of texts is named, not after all of them are.
     void Run(int worker_count) {
         const std::vector<size_t> batches = Batches(worker_count);
         std::atomic<size_t> next{0};
@@ -248,9 +250,14 @@ public:
             }
         };
         std::vector<std::thread> workers;
-        for (int i = 1; i < std::min<int>(worker_count, static_cast<int>(jobs_.size())); ++i) {
+        const size_t wanted =
+            static_cast<size_t>(std::max(std::min(worker_count, static_cast<int>(jobs_.size())), 1)) - 1;
+        bool starting = wanted > 0;
+        auto start_worker = [&] {
+            if (!starting || Stopping()) return;
             try {
                 workers.emplace_back(work);
+                starting = workers.size() < wanted;
             } catch (const std::system_error& error) {
                 // Fewer workers do the same work, only slower.
                 progress_.Interrupt([&] {
@@ -258,10 +265,11 @@ public:
                               L"quillmark: " + Say(text::kCliWorkerNotStarted, {SystemReason(error.code().value()),
                                                                                 std::to_wstring(workers.size() + 1)}));
                 });
-                break;
+                starting = false;
             }
-        }
-        PlanAll();
+        };
+        PlanAll(start_worker);
+        while (starting && !Stopping()) start_worker();
         work();
         for (std::thread& worker : workers) worker.join();
         progress_.Finish();
@@ -292,11 +300,12 @@ private:
     // documents whose texts go into one folder, so that on a tree each works
     // in a folder of its own (a folder takes one new file at a time, and the
     // first document in it makes it) rather than all of them in the same one.
-    // Batches stay short enough to leave every worker a share to the end.
+    // Batches shorten towards the end of the run, down to single documents,
+    // so that the workers run out of work together: a worker still on a
+    // batch of large documents when the others are done is the run's tail.
     std::vector<size_t> Batches(int worker_count) const {
         constexpr size_t kLongestBatch = 16;
-        const size_t longest =
-            std::clamp<size_t>(jobs_.size() / (static_cast<size_t>(std::max(worker_count, 1)) * 8), 1, kLongestBatch);
+        const size_t shares = static_cast<size_t>(std::max(worker_count, 1)) * 4;
         std::vector<size_t> starts;
         // A text's folder follows from its document's (not yet its name).
         auto same_folder = [](const FoundDocument& a, const FoundDocument& b) {
@@ -304,17 +313,23 @@ private:
                                                                  std::wstring_view(b.path.data(), NameStart(b.path));
         };
         for (size_t i = 0; i < jobs_.size(); ++i) {
-            if (starts.empty() || !same_folder(jobs_[i].document, jobs_[i - 1].document) ||
-                i - starts.back() == longest)
+            if (starts.empty()) {
+                starts.push_back(i);
+                continue;
+            }
+            const size_t longest = std::clamp<size_t>((jobs_.size() - starts.back()) / shares, 1, kLongestBatch);
+            if (!same_folder(jobs_[i].document, jobs_[i - 1].document) || i - starts.back() >= longest)
                 starts.push_back(i);
         }
         starts.push_back(jobs_.size());
         return starts;
     }
 
-    // Names the texts in the run's order, handing them to the workers a few
-    // at a time; a signal ends the naming with the run.
-    void PlanAll() {
+    // Names the texts in the run's order and hands them to the workers a few
+    // at a time, calling after_handing after each hand-over; a signal ends
+    // the naming with the run.
+    template <typename AfterHanding>
+    void PlanAll(AfterHanding after_handing) {
         constexpr size_t kHandedTogether = 16;
         size_t planned = 0;
         while (planned < jobs_.size() && !Stopping()) {
@@ -325,6 +340,7 @@ private:
                 planned_.store(planned, std::memory_order_release);
             }
             plan_moved_.notify_all();
+            after_handing();
         }
         {
             std::lock_guard guard(plan_lock_);
@@ -424,7 +440,8 @@ int RunConvert(const Options& options, Dispatcher& dispatcher) {
     if (!encoding) return kExitUsage;
     DocumentGathering gathering(
         options.recursive, options.follow_links,
-        options.output_folder ? std::optional<std::wstring>(options.base.value_or(L"")) : std::nullopt);
+        options.output_folder ? std::optional<std::wstring>(options.base.value_or(L"")) : std::nullopt,
+        JobCount(options));
     for (const std::wstring& path : options.paths) gathering.AddPath(path);
     if (options.files_from) {
         const bool from_input = *options.files_from == L"-";

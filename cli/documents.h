@@ -11,6 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cli/files.h"
+#include "engine/platform/file_system.h"
+
 namespace quillmark::cli {
 
 struct FoundDocument {
@@ -38,8 +41,12 @@ public:
     // listed_base: with -o, what to strip from listed paths ("" for
     // nothing); without -o, none (listed paths keep no folders).
     // follow_links: links to folders are entered too (each folder once).
-    DocumentGathering(bool recursive, bool follow_links, std::optional<std::wstring> listed_base)
-        : recursive_(recursive), follow_links_(follow_links), listed_base_(std::move(listed_base)) {}
+    // scan_threads: how many threads may list the folders of a tree.
+    DocumentGathering(bool recursive, bool follow_links, std::optional<std::wstring> listed_base, int scan_threads = 1)
+        : recursive_(recursive),
+          follow_links_(follow_links),
+          scan_threads_(scan_threads),
+          listed_base_(std::move(listed_base)) {}
 
     void AddPath(const std::wstring& path, const std::wstring& relative = L"");
     // Each line (or NUL-separated name) of the list is a path. False when
@@ -53,12 +60,29 @@ public:
     FolderFileNames file_names;
 
 private:
+    // What was seen of one folder: what tells it from the others, and its
+    // entries in name order or why they could not be had.
+    struct FolderLook {
+        bool identified = false;
+        platform::FileId identity;
+        bool looked_inside = false;
+        bool listed = false;
+        int error_number = 0;
+        std::vector<FolderEntry> entries;
+    };
+
     void AddFolder(const std::wstring& folder, const std::wstring& relative);
     void AddListed(const std::wstring& path);
+    void LookInside(const std::wstring& folder, FolderLook& look) const;
+    void LookAhead(const std::wstring& folder);
+    [[nodiscard]] FolderLook TakeLook(const std::wstring& folder);
 
     bool recursive_;
     bool follow_links_;
+    int scan_threads_;
     std::optional<std::wstring> listed_base_;
+    // The folders of a tree listed ahead of the walk, by path.
+    std::unordered_map<std::wstring, FolderLook> looked_ahead_;
 };
 
 }  // namespace quillmark::cli

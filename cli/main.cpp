@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
     // the process, they are reused.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // Each worker's heap is made usable in one step rather than grown a few
+    // pages at a time while its first documents are read: every such step
+    // locks the address space against the page faults of all the others.
+    mallopt(M_TOP_PAD, 32 << 20);
 #endif
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(quillmark::platform::FromSystemCodePage(argv[i]));

@@ -93,8 +93,14 @@ public:
     [[nodiscard]] bool Has(size_t at, size_t count) { return count <= InReach(at) && file_.Holds(at + count); }
     [[nodiscard]] const uint8_t* View(size_t at, size_t count) {
         if (at < first_ || at + count > first_ + held_) {
+            // A window that came short holds the file's end: reading from
+            // within it again (the sampler's look at the last bytes of a
+            // small document) would only bring the same bytes.
+            if (at_end_ && at >= first_) return nullptr;
             first_ = at;
-            held_ = file_.Read(at, bytes_.get(), std::min(kWindowBytes, InReach(at)));
+            const size_t asked = std::min(kWindowBytes, InReach(at));
+            held_ = file_.Read(at, bytes_.get(), asked);
+            at_end_ = held_ < asked;
         }
         return at + count <= first_ + held_ ? bytes_.get() + (at - first_) : nullptr;
     }
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<uint8_t[]> bytes_;
     size_t first_ = 0;
     size_t held_ = 0;
+    bool at_end_ = false;  // the window reaches the end of the file
 };
 
 // What the sample has taken so far and where its pieces go.

@@ -426,6 +426,7 @@ py::list ConvertJobs(const py::list& jobs) {
         cli::StreamExport sink(TheDispatcher(), request, never_stopped);
         JobRules rules;
         rules.reader_path_capacity = cli::kReaderPathCapacity;
+        rules.first_byte = true;  // each row names the version with the kind
         TaskHooks hooks;
         for (const TaskJob& job : planned) {
             RunSources sources;

@@ -97,7 +97,7 @@ JobOutcome RunDocumentJob(Dispatcher& dispatcher, const DocumentJob& job, const 
             return run.Fail(JobProblem::CannotRead, QM_ERR_CANT_OPEN, source.ErrorNumber());
         case SourceFile::Problem::PathRefused: return run.Fail(JobProblem::PathRefused, QM_ERR_PATH_TOO_LONG);
     }
-    outcome.first_byte = source.FirstByte();
+    if (rules.first_byte) outcome.first_byte = source.FirstByte();
 
     FileKindInfo kind{};
     errno = 0;

@@ -61,7 +61,7 @@ struct JobOutcome {
     int32_t system_error = 0;
     std::string kind_name;  // the dispatcher's, empty when not known
     int32_t protection = 0;
-    int first_byte = -1;
+    int first_byte = -1;  // when the rules ask for it
     uint64_t bytes = 0;
     uint32_t substituted = 0;
     int embedded_passed_over = 0;
@@ -130,6 +130,8 @@ struct JobRules {
     bool strict_encoding = false;
     // Where the reader takes the path itself (not on Linux): its capacity.
     size_t reader_path_capacity = 260;
+    // The outcome tells the document's first byte (its format version).
+    bool first_byte = false;
 };
 
 struct DocumentJob {

@@ -32,15 +32,17 @@ public:
     // errno of the failure.
     [[nodiscard]] int ErrorNumber() const { return error_number_; }
     [[nodiscard]] const std::string& ReaderPath() const { return reader_path_; }
-    // Byte 0 of the document, its format version; -1 when unreadable.
-    [[nodiscard]] int FirstByte() const { return first_byte_; }
+    // Byte 0 of the document, its format version; -1 when unreadable. Read
+    // when first asked for: most runs never show it.
+    [[nodiscard]] int FirstByte() const;
     [[nodiscard]] const platform::FileId& Id() const { return id_; }
     [[nodiscard]] uint64_t Size() const { return size_; }
 
 private:
     int descriptor_ = -1;
     int error_number_ = 0;
-    int first_byte_ = -1;
+    static constexpr int kFirstByteUnread = -2;
+    mutable int first_byte_ = -1;  // kFirstByteUnread once open
     uint64_t size_ = 0;
     platform::FileId id_;
     std::string reader_path_;

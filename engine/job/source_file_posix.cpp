@@ -18,15 +18,13 @@ SourceFile::~SourceFile() {
 
 namespace {
 
-// The kind, identity and first byte of the file open at descriptor.
-bool Examine(int descriptor, platform::FileId& id, uint64_t& size, int& first_byte, bool& regular) {
+// The kind and identity of the file open at descriptor.
+bool Examine(int descriptor, platform::FileId& id, uint64_t& size, bool& regular) {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) return false;
     regular = S_ISREG(info.st_mode);
     id = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     size = static_cast<uint64_t>(info.st_size);
-    uint8_t first = 0;
-    if (regular && ::pread(descriptor, &first, 1, 0) == 1) first_byte = first;
     return true;
 }
 
@@ -44,11 +42,12 @@ SourceFile::Problem SourceFile::Open(const std::wstring& path, size_t) {
         return regular ? Problem::CannotOpen : Problem::NotRegular;
     }
     bool regular = false;
-    if (!Examine(descriptor_, id_, size_, first_byte_, regular)) {
+    if (!Examine(descriptor_, id_, size_, regular)) {
         error_number_ = errno;
         return Problem::CannotOpen;
     }
     if (!regular) return Problem::NotRegular;
+    first_byte_ = kFirstByteUnread;
     reader_path_ = "/proc/self/fd/" + std::to_string(descriptor_);
     return Problem::None;
 }
@@ -69,10 +68,18 @@ SourceFile::Problem SourceFile::OpenStandardInput() {
     error_number_ = errno;
     std::fclose(copy);
     bool regular = false;
-    if (!copied || descriptor_ < 0 || !Examine(descriptor_, id_, size_, first_byte_, regular))
-        return Problem::CannotOpen;
+    if (!copied || descriptor_ < 0 || !Examine(descriptor_, id_, size_, regular)) return Problem::CannotOpen;
+    first_byte_ = kFirstByteUnread;
     reader_path_ = "/proc/self/fd/" + std::to_string(descriptor_);
     return Problem::None;
+}
+
+int SourceFile::FirstByte() const {
+    if (first_byte_ == kFirstByteUnread) {
+        uint8_t first = 0;
+        first_byte_ = ::pread(descriptor_, &first, 1, 0) == 1 ? first : -1;
+    }
+    return first_byte_;
 }
 
 }  // namespace quillmark

@@ -63,12 +63,20 @@ SourceFile::Problem SourceFile::Open(const std::wstring& path, size_t path_capac
         id_ = {info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
         size_ = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     }
-    uint8_t first = 0;
-    if (_read(descriptor_, &first, 1) == 1) first_byte_ = first;
+    first_byte_ = kFirstByteUnread;
     const auto native = platform::ToSystemCodePage(path, path_capacity);
     if (!native) return Problem::PathRefused;
     reader_path_ = *native;
     return Problem::None;
+}
+
+int SourceFile::FirstByte() const {
+    // Nothing else reads through this descriptor: it is still at the start.
+    if (first_byte_ == kFirstByteUnread) {
+        uint8_t first = 0;
+        first_byte_ = _read(descriptor_, &first, 1) == 1 ? first : -1;
+    }
+    return first_byte_;
 }
 
 }  // namespace quillmark

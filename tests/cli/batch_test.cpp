@@ -188,6 +188,21 @@ TEST_F(CliTest, ScansPassOverLinkLoopsAndSpecialFiles) {
     EXPECT_EQ(Tree("followed"),
               (std::map<std::string, std::string>{{"a/doc.txt", "in a\n"}, {"a/far/far.txt", "far\n"}}));
 }
+
+// Several workers list a tree ahead of the walk, a level at a time, and so
+// meet a folder linked from deep down first by its shorter path; the walk
+// still enters it where its own order reaches it first, and below it too.
+TEST_F(CliTest, AFolderReachedTwiceIsEnteredWhereTheWalkFirstReachesIt) {
+    WriteDocument("tree/a/deep/doc.cwk", Note("deep"));
+    WriteDocument("tree/z/doc.cwk", Note("z"));
+    WriteDocument("tree/z/sub/doc.cwk", Note("below z"));
+    ASSERT_EQ(::symlink(Path("tree/z").c_str(), Path("tree/a/deep/link").c_str()), 0);
+    const Outcome outcome = Run({"convert", "-r", "-L", "-j", "4", "-o", Path("out"), Path("tree")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(Tree("out"), (std::map<std::string, std::string>{{"a/deep/doc.txt", "deep\n"},
+                                                               {"a/deep/link/doc.txt", "z\n"},
+                                                               {"a/deep/link/sub/doc.txt", "below z\n"}}));
+}
 #endif
 
 TEST_F(CliTest, TheReportHasALineForEveryDocument) {

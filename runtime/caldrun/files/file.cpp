@@ -16,6 +16,7 @@ struct CdrFileRec {
     static constexpr size_t kBufferSize = 64 * 1024;
 
     os::FileHandle os_file;
+    bool borrowed;  // os_file is another owner's, read here but never closed
     bool writing;
     // A write failed: the file's contents are no longer what the caller wrote,
     // so every later write fails as well.
@@ -169,8 +170,9 @@ void NoteWriteFailure(CdrFileRec& file) {
     return static_cast<size_t>(item_size) * static_cast<size_t>(count);
 }
 
-void InitializeFile(CdrFileRec& file, os::FileHandle os_file, bool writing) {
+void InitializeFile(CdrFileRec& file, os::FileHandle os_file, bool borrowed, bool writing) {
     file.os_file = os_file;
+    file.borrowed = borrowed;
     file.writing = writing;
     file.write_failed = false;
     file.write_error = 0;
@@ -201,7 +203,7 @@ CdrFile caldrun::AdoptFileForWriting(os::FileHandle os_file) {
         os::CloseFile(os_file);
         return nullptr;
     }
-    InitializeFile(*file, os_file, true);
+    InitializeFile(*file, os_file, false, true);
     return file;
 }
 
@@ -219,12 +221,13 @@ CdrFile QM_CALL CdrOpenFile(const char* path, const char* mode) {
     }
     auto* file = static_cast<CdrFileRec*>(std::malloc(sizeof(CdrFileRec)));
     if (file == nullptr) return nullptr;
-    os::FileHandle os_file = writing ? os::CreateOrTruncate(path) : os::OpenForReading(path);
+    bool borrowed = false;
+    os::FileHandle os_file = writing ? os::CreateOrTruncate(path) : os::OpenForReading(path, borrowed);
     if (os_file == os::kNoFile) {
         std::free(file);
         return nullptr;
     }
-    InitializeFile(*file, os_file, writing);
+    InitializeFile(*file, os_file, borrowed, writing);
     return file;
 }
 
@@ -243,7 +246,7 @@ void QM_CALL CdrCloseFile(CdrFile file) {
     if (file == nullptr) return;
     if (file->writing) (void)FlushWrites(*file);
     if (!file->writing) last_read_position = LogicalPosition(*file);
-    os::CloseFile(file->os_file);
+    if (!file->borrowed) os::CloseFile(file->os_file);
     std::free(file);
 }
 

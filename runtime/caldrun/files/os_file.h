@@ -16,8 +16,10 @@ enum class SeekOrigin { Start, Current, End };
 enum class CreateOutcome { Created, NameTaken, Failed };
 
 // An existing regular file, for reading. Never waits: a FIFO, socket or
-// device at path is refused as it is opened, never read.
-[[nodiscard]] FileHandle OpenForReading(const char* path);
+// device at path is refused as it is opened, never read. Where path names a
+// file this process holds open, its handle may be read as it is: borrowed
+// is then set, and the handle is its owner's to close.
+[[nodiscard]] FileHandle OpenForReading(const char* path, bool& borrowed);
 // A regular file for writing, created or emptied. A symbolic link at path is
 // never followed, and anything but a regular file is refused untouched.
 [[nodiscard]] FileHandle CreateOrTruncate(const char* path);

@@ -23,29 +23,48 @@ namespace {
     return fd;
 }
 
+// Whether a descriptor is a regular file (errno EINVAL when not), and its size.
+[[nodiscard]] bool IsRegularFile(int fd, off_t* size = nullptr) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (size != nullptr) *size = info.st_size;
+    return true;
+}
+
 // Keeps a descriptor only when it is a regular file, and gives its size.
 // O_NONBLOCK, with which it was opened so that a FIFO without a writer could
 // not stall the open, has no effect on a regular file and is left set.
 [[nodiscard]] FileHandle OnlyRegularFile(int fd, off_t* size = nullptr) {
     if (fd < 0) return kNoFile;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!IsRegularFile(fd, size)) {
+        const int error = errno;
         ::close(fd);
-        errno = EINVAL;
+        errno = error;
         return kNoFile;
     }
-    if (size != nullptr) *size = info.st_size;
     return fd;
 }
 
 }  // namespace
 
-FileHandle OpenForReading(const char* path) {
-    // A descriptor this process holds open for reading is copied: every read
-    // here gives its offset, so the copy's shared position is never used.
+FileHandle OpenForReading(const char* path, bool& borrowed) {
+    borrowed = false;
+    // A descriptor this process holds open for reading is read as it is, not
+    // copied: a copy takes and gives back a slot of the descriptor table,
+    // under a lock all threads of the process share. Its alias names the file
+    // only while the owner holds it, and a reader closes what it opened
+    // within the call that opened it, before the owner closes its own. Every
+    // read here gives its offset, so the shared position is never used.
     if (const int held = QmDescriptorNamedBy(path); held >= 0) {
         const int flags = ::fcntl(held, F_GETFL);
-        if (flags >= 0 && (flags & O_ACCMODE) != O_WRONLY) return OnlyRegularFile(::fcntl(held, F_DUPFD_CLOEXEC, 0));
+        if (flags >= 0 && (flags & O_ACCMODE) != O_WRONLY) {
+            if (!IsRegularFile(held)) return kNoFile;
+            borrowed = true;
+            return held;
+        }
     }
     return OnlyRegularFile(OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }

@@ -36,7 +36,8 @@ constexpr size_t kLargestPiece = 1u << 30;
 
 }  // namespace
 
-FileHandle OpenForReading(const char* path) {
+FileHandle OpenForReading(const char* path, bool& borrowed) {
+    borrowed = false;
     return OnlyFileOnDisk(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
