@@ -163,33 +163,33 @@ TEST_F(TextZoneTest, ARunLongerThanTheWorkBufferIsWrittenWhole) {
     EXPECT_EQ(extraction.text, text + "end\r");
 }
 
+// Only the bytes of the run that were read count, and in Shift-JIS a lead
+// byte that ends what was read is carried, so it is not written.
 TEST_F(TextZoneTest, ARunCutShortByTheEndOfTheFileWritesOnlyItsOwnBytes) {
-    Document document;
-    document.AddTextZone({Text("AAAAAAAA"), Text("BBBBBBBB")});
-    Bytes bytes = document.Build();
-    const std::string second_chunk = "BBBBBBBB";
-    const auto at = std::search(bytes.begin(), bytes.end(), second_chunk.begin(), second_chunk.end());
-    ASSERT_NE(at, bytes.end());
-    bytes.erase(at + 3, bytes.end());
-    const Extraction extraction = ExtractFile(WriteDocument(bytes));
-    EXPECT_EQ(extraction.result, QM_ERR_FORMAT);
-    EXPECT_EQ(extraction.text, "AAAAAAAABBB\r");
-}
-
-// In Shift-JIS too, and a lead byte that ends what was read is carried, so
-// it is not written.
-TEST_F(TextZoneTest, AShiftJisRunCutShortByTheEndOfTheFileWritesOnlyItsOwnBytes) {
-    Document document;
-    document.AddTextZone({Text("AAAAAAAA"), TextHex("42 82 a0 42 42 42")});
-    Bytes bytes = document.Build();
-    const Bytes second_chunk = {0x42, 0x82, 0xa0};
-    const auto at = std::search(bytes.begin(), bytes.end(), second_chunk.begin(), second_chunk.end());
-    ASSERT_NE(at, bytes.end());
-    for (const auto& [kept, text] : {std::pair{1, "AAAAAAAAB\r"}, {2, "AAAAAAAAB\r"}, {3, "AAAAAAAAB\xe3\x81\x82\r"}}) {
-        Bytes cut(bytes.begin(), at + kept);
-        const Extraction extraction = ExtractFile(WriteDocument(cut), ReportFor(QM_SOURCE_TEXT_SHIFT_JIS));
-        EXPECT_EQ(extraction.result, QM_ERR_FORMAT) << kept;
-        EXPECT_EQ(extraction.text, text) << kept;
+    struct CutCase {
+        TextRun second_run;
+        uint16_t source_text_code;
+        size_t kept;  // bytes of the second run left in the file
+        const char* text;
+    };
+    const CutCase cases[] = {
+        {Text("BBBBBBBB"), QM_SOURCE_TEXT_LATIN1, 3, "AAAAAAAABBB\r"},
+        {TextHex("42 82 a0 42 42 42"), QM_SOURCE_TEXT_SHIFT_JIS, 1, "AAAAAAAAB\r"},
+        {TextHex("42 82 a0 42 42 42"), QM_SOURCE_TEXT_SHIFT_JIS, 2, "AAAAAAAAB\r"},
+        {TextHex("42 82 a0 42 42 42"), QM_SOURCE_TEXT_SHIFT_JIS, 3, "AAAAAAAAB\xe3\x81\x82\r"},
+    };
+    for (const CutCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << test.source_text_code << ", " << test.kept << " bytes kept");
+        Document document;
+        document.AddTextZone({Text("AAAAAAAA"), test.second_run});
+        const Bytes bytes = document.Build();
+        const Bytes second_chunk(test.second_run.bytes.begin(), test.second_run.bytes.begin() + 3);
+        const auto at = std::search(bytes.begin(), bytes.end(), second_chunk.begin(), second_chunk.end());
+        ASSERT_NE(at, bytes.end());
+        const Bytes cut(bytes.begin(), at + static_cast<std::ptrdiff_t>(test.kept));
+        const Extraction extraction = ExtractFile(WriteDocument(cut), ReportFor(test.source_text_code));
+        EXPECT_EQ(extraction.result, QM_ERR_FORMAT);
+        EXPECT_EQ(extraction.text, test.text);
     }
 }
 
